@@ -1,0 +1,29 @@
+# Plindle: `make` builds into build/, `make run` sets up and starts the game,
+# `make test` sets up and runs every test (sanitised build in build-test/).
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+GEN := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
+
+.PHONY: all build deps run test bench clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+build:
+	@test -f build/CMakeCache.txt || cmake -S . -B build $(GEN) -DCMAKE_BUILD_TYPE=Release
+	cmake --build build -j $(JOBS)
+
+run: deps build
+	./build/plindle-cli --help
+
+test: deps
+	@test -f build-test/CMakeCache.txt || cmake -S . -B build-test $(GEN) -DCMAKE_BUILD_TYPE=Debug -DPLINDLE_SANITIZE=ON
+	cmake --build build-test -j $(JOBS)
+	cd build-test && ctest --output-on-failure -j $(JOBS)
+
+bench: deps build
+	./build/plindle-bench
+
+clean:
+	rm -rf build build-test

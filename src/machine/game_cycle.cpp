@@ -1,0 +1,129 @@
+// The game cycle.
+#include "machine/game_cycle.hpp"
+
+#include "holds_nudges/holds.hpp"
+#include "holds_nudges/nudge_award.hpp"
+#include "machine/display_options.hpp"
+#include "machine/machine.hpp"
+#include "payouts/win_line.hpp"
+#include "streak/grid.hpp"
+
+namespace plindle {
+
+namespace {
+
+void show_holds(Machine& m, Image image) {
+  for (int k = 1; k <= 3; ++k) {
+    m.show(hold_slot(k), image);
+    m.enable(hold_slot(k));
+  }
+}
+
+}  // namespace
+
+void click_start(Machine& m) {
+  if (m.running(TimerId::skill_nudges)) {
+    // The skill selector stops on the count it shows.
+    m.disable(TimerId::skill_nudges);
+    m.disable(SlotId::stopper);
+    show_holds(m, Image::holdpicdark);
+    m.enable(TimerId::addnudges);
+    return;
+  }
+  if (m.running(TimerId::pseudo_nudges)) {
+    // Random nudges: the lamps were for show; the count is drawn now.
+    m.disable(SlotId::stopper);
+    m.disable(TimerId::pseudo_nudges);
+    m.nudges = m.draw(5);
+    show_holds(m, Image::holdpiclight);
+    m.enable(TimerId::addnudges);
+    return;
+  }
+  start_game(m);
+}
+
+void start_game(Machine& m) {
+  m.disable(SlotId::start);
+  m.show(SlotId::start, Image::startpiclight);
+  m.streak_colour = Word::unset;
+  m.repeat_kind = Word::unset;
+
+  if (m.spin_in_due == Word::true_ && m.credits > 0.1f) {
+    // I LIKE IT: no stake; the spin-in's reel stop clears spin_in_due.
+    m.hold_offer = Word::no;
+    m.play(Cue::like_it);
+    m.show_text("    *** I LIKE IT ***");
+    m.spin_in_step = 1;
+    m.enable(TimerId::start_spin_in);
+    return;
+  }
+  if (!(m.credits > 0.1f)) return;
+
+  clear_streak_grid(m);
+  m.play(Cue::start);
+  m.spin_in_due = Word::false_;
+  add_to(m.credits, -1);
+  add_to(m.money_in, 0.25);
+  show_bank_and_credits(m);
+  add_to(m.streak_pot, 0.04);
+  add_to(m.drift, 0.16);
+  add_to(m.machine_take, 0.05);
+  if (m.hopper < 125)
+    add_to(m.hopper, 0.25);
+  else
+    add_to(m.cashbox, 0.25);
+  if (m.held1 == Word::no && m.held2 == Word::no && m.held3 == Word::no && m.good_holds > 0)
+    m.good_holds = 0;
+  start_reel_stops(m);
+}
+
+void tick_start_spin_in(Machine& m) {
+  if (m.spin_in_step == 12) {
+    m.spin_in_step = 1;
+    m.disable(TimerId::start_spin_in);
+    spin_in(m);
+  } else {
+    ++m.spin_in_step;
+  }
+}
+
+void spin_in(Machine& m) {
+  m.held1 = m.held2 = m.held3 = Word::no;
+  if (m.line_symbol3 == m.line_symbol2) {
+    m.line_symbol1 = m.line_symbol2;
+    m.held2 = m.held3 = Word::yes;
+    m.enable(TimerId::reelspin1);
+  } else if (m.line_symbol3 == m.line_symbol1) {
+    m.line_symbol2 = m.line_symbol1;
+    m.held1 = m.held3 = Word::yes;
+    m.enable(TimerId::reelspin2);
+  } else if (m.line_symbol2 == m.line_symbol1) {
+    m.line_symbol3 = m.line_symbol1;
+    m.held1 = m.held2 = Word::yes;
+    m.enable(TimerId::reelspin3);
+  }
+}
+
+void start_reel_stops(Machine& m) { m.enable(TimerId::reelspin1); }
+
+void finish_spin(Machine& m) {
+  clear_holds(m);
+  show_bank_and_credits(m);
+  evaluate_win_line(m);
+  light_streak_squares(m);
+  if (m.credits > 0.25f && m.win_value < 0.1f && m.streak_colour == Word::unset) {
+    decide_hold_offer(m);
+    if (m.hold_offer == Word::no) award_nudges(m);
+  }
+  if (m.credits > 0 && m.nudges == 0)
+    m.enable(SlotId::start);
+  else
+    m.show(SlotId::start, Image::startpicdark);
+}
+
+void clear_holds(Machine& m) {
+  m.hold_offer = m.held1 = m.held2 = m.held3 = Word::no;
+  for (int k = 1; k <= 3; ++k) m.show(hold_slot(k), Image::holdpicdark);
+}
+
+}  // namespace plindle

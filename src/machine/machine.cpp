@@ -1,0 +1,125 @@
+// The machine: event routing, ticks, slots, display, sound and chance.
+#include "machine/machine.hpp"
+
+#include <cmath>
+
+#include "machine/display_options.hpp"
+#include "machine/game_cycle.hpp"
+
+namespace plindle {
+
+Machine::Machine() : scheduler(timer_intervals()) { display.text.reserve(128); }
+
+void Machine::run_tick(TimerId id) {
+  if (TimerHandler h = timer_info(id).handler) h(*this);
+}
+
+bool Machine::step(Millis limit) {
+  auto id = scheduler.next_due(limit);
+  if (!id) return false;
+  scheduler.begin_tick(*id);
+  run_tick(static_cast<TimerId>(*id));
+  return true;
+}
+
+void Machine::advance_to(Millis t) {
+  while (!ended && step(t)) {
+  }
+  scheduler.set_now(t);
+}
+
+void Machine::pump_realtime(Millis t) {
+  // Each timer due by now ticks once; ticks run in due order.
+  std::array<bool, kTimerCount> ticked{};
+  while (!ended) {
+    auto id = scheduler.next_due(t);
+    if (!id || ticked[*id]) break;
+    ticked[*id] = true;
+    scheduler.begin_tick_realtime(*id, t);
+    run_tick(static_cast<TimerId>(*id));
+  }
+  scheduler.set_now(t);
+}
+
+void Machine::show(SlotId s, Image i) {
+  auto n = static_cast<std::size_t>(s);
+  if (slots[n].image != i) {
+    slots[n].image = i;
+    slots_changed |= std::uint64_t{1} << n;
+  }
+}
+
+void Machine::set_enabled(SlotId s, bool on) {
+  auto n = static_cast<std::size_t>(s);
+  if (slots[n].enabled != on) {
+    slots[n].enabled = on;
+    slots_changed |= std::uint64_t{1} << n;
+  }
+}
+
+void Machine::show_text(std::string_view text) {
+  display.text.assign(text);
+  display_changed = true;
+}
+
+void Machine::set_colour(std::int32_t colour) {
+  display.colour = colour;
+  display_changed = true;
+}
+
+void Machine::play(Cue cue) {
+  if (sound == Word::on && cue_sink) cue_sink->play(cue);
+}
+
+double Machine::time_of_day() const {
+  return std::fmod(day_start_seconds + static_cast<double>(now()) / 1000.0, 86400.0);
+}
+
+std::int16_t Machine::draw(int n) {
+  random.reseed(time_of_day());
+  return static_cast<std::int16_t>(std::floor(random.rnd() * n) + 1);
+}
+
+void Machine::click(SlotId s) {
+  if (ended || !is_button(s) || !slot(s).enabled) return;
+  switch (s) {
+    case SlotId::start:
+      click_start(*this);
+      break;
+    default:
+      break;
+  }
+}
+
+void Machine::choose(MenuId item) {
+  if (ended) return;
+  switch (item) {
+    case MenuId::exgam:
+      ended = true;
+      if (shell) shell->end_program();
+      break;
+    case MenuId::soundon: choose_sound(*this, true); break;
+    case MenuId::soundoff: choose_sound(*this, false); break;
+    case MenuId::fre: choose_reelspin(*this, 1); break;
+    case MenuId::sre: choose_reelspin(*this, 2); break;
+    case MenuId::rre: choose_reelspin(*this, 3); break;
+    case MenuId::redled: choose_led_colour(*this, 1); break;
+    case MenuId::pled: choose_led_colour(*this, 2); break;
+    case MenuId::pinkled: choose_led_colour(*this, 3); break;
+    case MenuId::blueled: choose_led_colour(*this, 4); break;
+    case MenuId::yelled: choose_led_colour(*this, 5); break;
+    case MenuId::gled: choose_led_colour(*this, 6); break;
+    case MenuId::flon: choose_flashing_logo(*this, true); break;
+    case MenuId::floff: choose_flashing_logo(*this, false); break;
+    case MenuId::condial:
+      if (shell) shell->open_help();
+      break;
+    case MenuId::aboutdial:
+      if (shell) shell->open_about();
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace plindle

@@ -1,0 +1,109 @@
+// The machine: the state record with its timers, slots, display, menu and the
+// platform hooks it calls. Procedures of every subsystem work on it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "machine/cues.hpp"
+#include "machine/machine_state.hpp"
+#include "machine/slots.hpp"
+#include "machine/timers.hpp"
+#include "platform/hooks.hpp"
+#include "platform/random.hpp"
+#include "platform/scheduler.hpp"
+
+namespace plindle {
+
+// The one-line LED display: its text and colour (red in the low byte).
+struct Display {
+  std::string text;
+  std::int32_t colour = 0;
+};
+
+// What the front end provides beyond sound and message boxes.
+class Shell {
+ public:
+  virtual ~Shell() = default;
+  virtual void open_help() {}
+  virtual void open_about() {}
+  virtual void open_statistics() {}
+  virtual void close_statistics() {}
+  // Exit or the close box: the program ends after the current event.
+  virtual void end_program() {}
+};
+
+struct Machine : MachineState {
+  Machine();
+
+  // --- Platform hooks, all optional (null: silent, No to every question) ---
+  CueSink* cue_sink = nullptr;
+  Dialogs* dialogs = nullptr;
+  Shell* shell = nullptr;
+
+  // --- Timers ---
+  Scheduler<kTimerCount> scheduler;
+  bool running(TimerId t) const { return scheduler.enabled(static_cast<std::size_t>(t)); }
+  void enable(TimerId t) { scheduler.enable(static_cast<std::size_t>(t)); }
+  void disable(TimerId t) { scheduler.disable(static_cast<std::size_t>(t)); }
+  Millis now() const { return scheduler.now(); }
+
+  // Runs every tick due up to and including time t (virtual time).
+  void advance_to(Millis t);
+  void advance(Millis ms) { advance_to(now() + ms); }
+  // Runs the next tick due at or before `limit`; false when none is.
+  bool step(Millis limit);
+  // Real time: runs the timers due by `now` once each, rescheduling laggards from now.
+  void pump_realtime(Millis now);
+
+  // --- Image slots ---
+  std::array<Slot, kSlotCount> slots{};
+  std::uint64_t slots_changed = 0;  // one bit per slot, for the view to repaint
+  const Slot& slot(SlotId s) const { return slots[static_cast<std::size_t>(s)]; }
+  bool shows(SlotId s, Image i) const { return slot(s).image == i; }
+  void show(SlotId s, Image i);
+  void enable(SlotId s) { set_enabled(s, true); }
+  void disable(SlotId s) { set_enabled(s, false); }
+  void set_enabled(SlotId s, bool on);
+
+  // --- Display ---
+  Display display;
+  bool display_changed = false;
+  void show_text(std::string_view text);
+  void set_colour(std::int32_t colour);
+
+  // --- Menu check marks ---
+  std::array<bool, kMenuCount> checked{};
+  void check(MenuId item, bool on) { checked[static_cast<std::size_t>(item)] = on; }
+  bool is_checked(MenuId item) const { return checked[static_cast<std::size_t>(item)]; }
+
+  // --- Sound ---
+  // Plays a cue only while `sound` is "on".
+  void play(Cue cue);
+
+  // --- Chance ---
+  Random random;
+  double day_start_seconds = 0;  // time of day at virtual time 0
+  double time_of_day() const;
+  // Reseeds from the clock, then Int(Rnd x n) + 1: 1..n with equal chances.
+  std::int16_t draw(int n);
+
+  // --- Words met outside play ---
+  WordTable words;
+
+  // --- Input ---
+  // A click on a slot; a disabled button or a slot without a click does nothing.
+  void click(SlotId s);
+  // A menu command.
+  void choose(MenuId item);
+
+  // Set by Exit and the close box; a front end stops feeding events after it.
+  bool ended = false;
+
+ private:
+  void run_tick(TimerId id);
+};
+
+}  // namespace plindle

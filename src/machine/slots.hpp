@@ -1,0 +1,81 @@
+// The image slots of the machine window and the menu items.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "machine/images.hpp"
+
+namespace plindle {
+
+// clang-format off
+#define PLINDLE_SLOTS(X) \
+  X(toplogo) X(Picture1) X(Image1) \
+  X(grid1) X(grid2) X(grid3) X(grid4) X(grid5) X(grid6) X(grid7) X(grid8) X(grid9) \
+  X(reel1) X(reel2) X(reel3) X(nudgepanel) X(Label1) X(nudgenow) \
+  X(cash11) X(cash1) X(cash2) X(cash3) X(cash4) X(cash5) X(cash6) X(cash7) X(cash8) X(cash9) X(cash10) \
+  X(image3) X(Image2) \
+  X(cancelbutton) X(hold1) X(hold2) X(hold3) X(stopper) X(start)
+// clang-format on
+
+// In layout order: later slots lie over earlier ones.
+enum class SlotId : std::uint8_t {
+#define PLINDLE_ENUM(n) n,
+  PLINDLE_SLOTS(PLINDLE_ENUM)
+#undef PLINDLE_ENUM
+      kCount
+};
+constexpr std::size_t kSlotCount = static_cast<std::size_t>(SlotId::kCount);
+
+std::string_view slot_name(SlotId slot);
+std::optional<SlotId> slot_by_name(std::string_view name);
+
+// Slots of the ladder, the grid, the reels and the hold buttons by number.
+SlotId cash_slot(int k);   // 1..11
+SlotId grid_slot(int k);   // 1..9
+SlotId reel_slot(int k);   // 1..3
+SlotId hold_slot(int k);   // 1..3
+
+struct SlotRect {
+  int left, top, width, height;
+};
+// Place and size in the machine window's client area.
+SlotRect slot_rect(SlotId slot);
+// Slots that take clicks.
+bool is_button(SlotId slot);
+
+struct Slot {
+  Image image = Image::none;
+  bool enabled = true;
+  bool shows(Image i) const { return image == i; }
+};
+
+// clang-format off
+#define PLINDLE_MENU(X) \
+  X(newgame, "Game", "New") X(statscreen, "Game", "Statistics") X(exgam, "Game", "Exit") \
+  X(soundon, "Options", "Sound On") X(soundoff, "Options", "Sound Off") \
+  X(fre, "Options", "Fast Reelspin") X(sre, "Options", "Slow Reelspin") X(rre, "Options", "Random Reelspin") \
+  X(redled, "Options", "Red") X(pled, "Options", "Purple") X(pinkled, "Options", "Pink") \
+  X(blueled, "Options", "Blue") X(yelled, "Options", "Yellow") X(gled, "Options", "Green") \
+  X(flon, "Options", "Flashing Logo On") X(floff, "Options", "Flashing Logo Off") \
+  X(condial, "Help", "Contents") X(aboutdial, "Help", "About")
+// clang-format on
+
+enum class MenuId : std::uint8_t {
+#define PLINDLE_ENUM(n, menu, caption) n,
+  PLINDLE_MENU(PLINDLE_ENUM)
+#undef PLINDLE_ENUM
+      kCount
+};
+constexpr std::size_t kMenuCount = static_cast<std::size_t>(MenuId::kCount);
+
+struct MenuItemInfo {
+  std::string_view name, menu, caption;
+  bool separator_after;  // a separator line follows the item
+};
+const MenuItemInfo& menu_item(MenuId id);
+std::optional<MenuId> menu_by_name(std::string_view name);
+
+}  // namespace plindle

@@ -1,0 +1,50 @@
+// The timer table: name, interval and the handler of each tick.
+#include "machine/timers.hpp"
+
+#include "machine/game_cycle.hpp"
+#include "machine/machine.hpp"
+#include "reels/spin.hpp"
+
+namespace plindle {
+
+namespace {
+
+// Handlers of timers whose steps belong to features not built yet are null:
+// such a timer ticks and does nothing.
+constexpr TimerHandler handler_of(TimerId id) {
+  switch (id) {
+    case TimerId::reelspin1: return tick_reelspin1;
+    case TimerId::reelspin2: return tick_reelspin2;
+    case TimerId::reelspin3: return tick_reelspin3;
+    case TimerId::spinreel1: return tick_spinreel1;
+    case TimerId::spinreel2: return tick_spinreel2;
+    case TimerId::spinreel3: return tick_spinreel3;
+    case TimerId::start_spin_in: return tick_start_spin_in;
+    default: return nullptr;
+  }
+}
+
+constexpr std::array<TimerInfo, kTimerCount> kTimers = {{
+#define PLINDLE_INFO(n, ms) {#n, ms, handler_of(TimerId::n)},
+    PLINDLE_TIMERS(PLINDLE_INFO)
+#undef PLINDLE_INFO
+}};
+
+}  // namespace
+
+const TimerInfo& timer_info(TimerId id) { return kTimers[static_cast<std::size_t>(id)]; }
+
+std::optional<TimerId> timer_by_name(std::string_view name) {
+  if (name == "Timer1" || name == "stats.Timer1") return TimerId::stats_Timer1;
+  for (std::size_t i = 0; i < kTimerCount; ++i)
+    if (kTimers[i].name == name) return static_cast<TimerId>(i);
+  return std::nullopt;
+}
+
+std::array<Millis, kTimerCount> timer_intervals() {
+  std::array<Millis, kTimerCount> a{};
+  for (std::size_t i = 0; i < kTimerCount; ++i) a[i] = kTimers[i].interval;
+  return a;
+}
+
+}  // namespace plindle

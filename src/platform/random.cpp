@@ -1,0 +1,62 @@
+// PCG32 with clock reseeding and forced values.
+#include "platform/random.hpp"
+
+#include <bit>
+#include <utility>
+
+namespace plindle {
+
+namespace {
+
+constexpr std::uint64_t kMultiplier = 6364136223846793005ULL;
+constexpr std::uint64_t kIncrement = 1442695040888963407ULL;
+
+std::uint64_t splitmix64(std::uint64_t x) {
+  x += 0x9e3779b97f4a7c15ULL;
+  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+  return x ^ (x >> 31);
+}
+
+}  // namespace
+
+Random::Random(std::uint64_t s) { seed(s); }
+
+void Random::seed(std::uint64_t s) {
+  state_ = 0;
+  next_u32();
+  state_ += splitmix64(s);
+  next_u32();
+}
+
+std::uint32_t Random::next_u32() {
+  std::uint64_t old = state_;
+  state_ = old * kMultiplier + kIncrement;
+  auto xorshifted = static_cast<std::uint32_t>(((old >> 18u) ^ old) >> 27u);
+  auto rot = static_cast<std::uint32_t>(old >> 59u);
+  return std::rotr(xorshifted, static_cast<int>(rot));
+}
+
+void Random::reseed(double seconds) {
+  state_ ^= splitmix64(std::bit_cast<std::uint64_t>(seconds));
+  state_ = state_ * kMultiplier + kIncrement;
+}
+
+double Random::rnd() {
+  if (forced_next_ < forced_.size()) {
+    double v = forced_[forced_next_++];
+    if (forced_next_ == forced_.size()) {
+      forced_.clear();
+      forced_next_ = 0;
+    }
+    return v;
+  }
+  return static_cast<double>(next_u32() >> 8) * (1.0 / 16777216.0);
+}
+
+void Random::force(std::vector<double> values) {
+  forced_ = std::move(values);
+  forced_next_ = 0;
+}
+
+}  // namespace plindle

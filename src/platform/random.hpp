@@ -1,0 +1,40 @@
+// The machine's random generator: Rnd in [0, 1), reseeded from the clock
+// before every draw, with a queue of forced values for tests and scripts.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace plindle {
+
+// PCG32 (XSH RR output, 64-bit LCG state). Reseeding mixes the clock value
+// into the state and steps it once: the sequence goes on, it does not restart,
+// so several draws within one clock tick are independent.
+class Random {
+ public:
+  explicit Random(std::uint64_t seed = 0x853c49e6748fea9bULL);
+
+  // Seeds the generator afresh (start-up, --seed).
+  void seed(std::uint64_t seed);
+
+  // Mixes a time of day (seconds since midnight, with fraction) into the state.
+  void reseed(double seconds_since_midnight);
+
+  // Rnd: the next forced value if any, else a generated one. Generated values
+  // are multiples of 2^-24, like a single-precision Rnd.
+  double rnd();
+
+  // Forced values replace any not yet drawn; the generator goes on after them.
+  void force(std::vector<double> values);
+  std::size_t forced_left() const { return forced_.size() - forced_next_; }
+
+  // The raw 32-bit output, for tests of the algorithm.
+  std::uint32_t next_u32();
+
+ private:
+  std::uint64_t state_ = 0;
+  std::vector<double> forced_;
+  std::size_t forced_next_ = 0;
+};
+
+}  // namespace plindle

@@ -1,0 +1,104 @@
+// The reel timers: blur frames, the speed rule at frame 4 and the stop step.
+#include "reels/spin.hpp"
+
+#include "machine/machine.hpp"
+#include "reels/stopping.hpp"
+#include "streak/streak_run.hpp"
+
+namespace plindle {
+
+namespace {
+
+enum class Spin { normal, streak };
+
+constexpr TimerId timer_of(Spin kind, int k) {
+  if (kind == Spin::normal)
+    return k == 1 ? TimerId::reelspin1 : k == 2 ? TimerId::reelspin2 : TimerId::reelspin3;
+  return k == 1 ? TimerId::spinreel1 : k == 2 ? TimerId::spinreel2 : TimerId::spinreel3;
+}
+
+// Which reels a frame of timer k blurs: held reels keep their windows, and
+// while the machine advises DON'T HOLD ANY a normal spin blurs only its own reel.
+bool blurs(const Machine& m, Spin kind, int k, int reel) {
+  if (kind == Spin::streak) return k != 2 || m.held(reel) == Word::no;
+  if (reel == k) return reel == 3 || m.held(reel) == Word::no;
+  return m.held(reel) == Word::no && m.dont_hold_advice == Word::false_;
+}
+
+void draw_frame(Machine& m, Spin kind, int k, int frame) {
+  int f = (frame - 1) % 4;
+  for (int reel = k; reel <= 3; ++reel) {
+    if (!blurs(m, kind, k, reel)) continue;
+    Image picture = k == 1   ? kFramesFromReel1[f][reel - 1]
+                    : k == 2 ? kFramesFromReel2[f][reel - 2]
+                             : kFramesReel3[f];
+    m.show(reel_slot(reel), picture);
+  }
+}
+
+// Fast or slow for this reel: Random draws one in three for Fast.
+bool fast(Machine& m) {
+  switch (m.reelspin_mode) {
+    case 1:
+      return true;
+    case 3:
+      return m.draw(3) == 3;
+    default:
+      return false;
+  }
+}
+
+void stop_step(Machine& m, Spin kind, int k) {
+  m.disable(timer_of(kind, k));
+  m.play(Cue::reelstop);
+  m.anim_step = 1;
+  if (kind == Spin::streak) {
+    k == 1 ? streak_stop_reel1(m) : k == 2 ? streak_stop_reel2(m) : streak_stop_reel3(m);
+  } else if (m.spin_in_due == Word::true_) {
+    m.spin_in_due = Word::false_;
+    k == 1 ? spin_in_stop_reel1(m) : k == 2 ? spin_in_stop_reel2(m) : spin_in_stop_reel3(m);
+  } else {
+    k == 1 ? stop_reel1(m) : k == 2 ? stop_reel2(m) : stop_reel3(m);
+  }
+}
+
+// A held reel 1 (or a reel 3 held while it spins) stops at once: no frame, no
+// sound, and the spin-in flag is not looked at.
+bool guard(Machine& m, Spin kind, int k) {
+  if (kind != Spin::normal || k == 2 || m.held(k) == Word::no) return false;
+  m.disable(timer_of(kind, k));
+  m.anim_step = 1;
+  k == 1 ? stop_reel1(m) : stop_reel3(m);
+  return true;
+}
+
+void spin_tick(Machine& m, Spin kind, int k) {
+  for (;;) {
+    if (guard(m, kind, k)) return;
+    if (m.anim_step >= 1 && m.anim_step <= 8) draw_frame(m, kind, k, m.anim_step);
+    if (m.anim_step == 4 && fast(m)) {
+      if (kind == Spin::normal) {
+        m.anim_step = 9;
+        continue;  // the tick starts over and stops the reel at once
+      }
+      m.anim_step = 8;  // a fast streak spin keeps frame 4 for one more interval
+    }
+    if (m.anim_step == 9) {
+      stop_step(m, kind, k);
+      return;
+    }
+    ++m.anim_step;
+    return;
+  }
+}
+
+}  // namespace
+
+void tick_reelspin1(Machine& m) { spin_tick(m, Spin::normal, 1); }
+void tick_reelspin2(Machine& m) { spin_tick(m, Spin::normal, 2); }
+void tick_reelspin3(Machine& m) { spin_tick(m, Spin::normal, 3); }
+void tick_spinreel1(Machine& m) { spin_tick(m, Spin::streak, 1); }
+void tick_spinreel2(Machine& m) { spin_tick(m, Spin::streak, 2); }
+void tick_spinreel3(Machine& m) { spin_tick(m, Spin::streak, 3); }
+
+}  // namespace plindle

@@ -1,0 +1,38 @@
+// The spin animation: the six reel timers, their frames, guards and speed rules.
+#pragma once
+
+#include <array>
+
+#include "machine/images.hpp"
+
+namespace plindle {
+
+struct Machine;
+
+// Blur pictures of frames 1..4 (5..8 repeat them) for the timer of reel k,
+// one column per reel from k to 3.
+constexpr std::array<std::array<Image, 3>, 4> kFramesFromReel1 = {{
+    {Image::effect1, Image::effect2, Image::effect3},
+    {Image::effect4, Image::effect1, Image::effect2},
+    {Image::effect3, Image::effect4, Image::effect1},
+    {Image::effect2, Image::effect3, Image::effect4},
+}};
+constexpr std::array<std::array<Image, 2>, 4> kFramesFromReel2 = {{
+    {Image::effect1, Image::effect2},
+    {Image::effect3, Image::effect4},
+    {Image::effect2, Image::effect3},
+    {Image::effect4, Image::effect1},
+}};
+constexpr std::array<Image, 4> kFramesReel3 = {Image::effect1, Image::effect2, Image::effect3,
+                                               Image::effect4};
+
+// Ticks of the normal-spin timers.
+void tick_reelspin1(Machine& m);
+void tick_reelspin2(Machine& m);
+void tick_reelspin3(Machine& m);
+// Ticks of the streak-spin timers.
+void tick_spinreel1(Machine& m);
+void tick_spinreel2(Machine& m);
+void tick_spinreel3(Machine& m);
+
+}  // namespace plindle
