@@ -153,6 +153,11 @@ class Console {
       m_.choose(MenuId::exgam);
       return false;
     }
+    if (name == "stats.Picture1" || name == "stats.picture2") {
+      m_.click_statistics(name == "stats.Picture1" ? Machine::StatsButton::reset
+                                                   : Machine::StatsButton::back);
+      return true;
+    }
     if (auto s = slot_by_name(name)) {
       m_.click(*s);
       return true;
@@ -244,6 +249,12 @@ class Console {
       for (std::size_t i = 0; i < dialogs_.shown.size(); ++i)
         ((v += i ? " " : "") += '"') += dialogs_.shown[i] + '"';
       dialogs_.shown.clear();
+    } else if (auto box = stats_box_by_name(item)) {
+      v = '"' + m_.stats.box(*box) + '"';
+    } else if (item == "stats.Picture1") {
+      v = std::string(image_name(m_.stats.reset)) + " enabled";
+    } else if (item == "stats.picture2") {
+      v = std::string(image_name(m_.stats.back)) + " enabled";
     } else if (item == "time") {
       v = std::to_string(m_.now());
     } else {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "machine/credits.hpp"
 #include "machine/display_options.hpp"
 #include "machine/game_cycle.hpp"
 
@@ -86,14 +87,24 @@ void Machine::click(SlotId s) {
     case SlotId::start:
       click_start(*this);
       break;
+    case SlotId::Picture1:
+      click_coins(*this);
+      break;
     default:
       break;
   }
 }
 
+void Machine::click_statistics(StatsButton b) {
+  if (ended) return;
+  b == StatsButton::reset ? click_reset(*this) : click_return(*this);
+}
+
 void Machine::choose(MenuId item) {
   if (ended) return;
   switch (item) {
+    case MenuId::newgame: new_game(*this); break;
+    case MenuId::statscreen: open_statistics(*this); break;
     case MenuId::exgam:
       ended = true;
       if (shell) shell->end_program();

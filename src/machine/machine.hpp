@@ -11,6 +11,7 @@
 #include "machine/machine_state.hpp"
 #include "machine/slots.hpp"
 #include "machine/timers.hpp"
+#include "payouts/statistics.hpp"
 #include "platform/hooks.hpp"
 #include "platform/random.hpp"
 #include "platform/scheduler.hpp"
@@ -78,6 +79,25 @@ struct Machine : MachineState {
   std::array<bool, kMenuCount> checked{};
   void check(MenuId item, bool on) { checked[static_cast<std::size_t>(item)] = on; }
   bool is_checked(MenuId item) const { return checked[static_cast<std::size_t>(item)]; }
+
+  // --- Message boxes (none shown without a front end; questions answer No) ---
+  void warn(std::string_view text) {
+    if (dialogs) dialogs->warning(text);
+  }
+  bool ask(std::string_view text, std::string_view title) {
+    return dialogs && dialogs->question(text, title);
+  }
+  void tell(std::string_view text) {
+    if (dialogs) dialogs->message(text);
+  }
+
+  // --- The Statistics window ---
+  StatisticsWindow stats;
+  enum class StatsButton { reset, back };
+  void click_statistics(StatsButton b);
+
+  // Coins clicked during a game: Start comes back with the credits once the game is over.
+  bool coins_start_pending = false;
 
   // --- Sound ---
   // Plays a cue only while `sound` is "on".

@@ -3,6 +3,10 @@
 
 #include "machine/game_cycle.hpp"
 #include "machine/machine.hpp"
+#include "machine/credits.hpp"
+#include "payouts/cash_ladder.hpp"
+#include "payouts/statistics.hpp"
+#include "payouts/win_to_bank.hpp"
 #include "reels/spin.hpp"
 
 namespace plindle {
@@ -20,6 +24,12 @@ constexpr TimerHandler handler_of(TimerId id) {
     case TimerId::spinreel2: return tick_spinreel2;
     case TimerId::spinreel3: return tick_spinreel3;
     case TimerId::start_spin_in: return tick_start_spin_in;
+    case TimerId::banktocredits: return tick_banktocredits;
+    case TimerId::cash_win: return tick_cash_win;
+    case TimerId::bonus_win: return tick_bonus_win;
+    case TimerId::wintobank: return tick_wintobank;
+    case TimerId::percentagetimer: return tick_percentagetimer;
+    case TimerId::stats_Timer1: return tick_statistics_flash;
     default: return nullptr;
   }
 }

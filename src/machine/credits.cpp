@@ -1,0 +1,89 @@
+// Credits and bank. One insertion moves £1 in four 25p steps; a step only
+// moves money the bank holds, so the bank never goes below zero.
+#include "machine/credits.hpp"
+
+#include "holds_nudges/holds.hpp"
+#include "machine/display_options.hpp"
+#include "machine/machine.hpp"
+
+namespace plindle {
+
+namespace {
+
+constexpr double kStep = 0.25;
+// A bank holds a 25p step when it holds 25p to the nearest half penny: the
+// bank is a sum of 20p payments in single precision.
+constexpr float kStepHeld = 0.245f;
+
+bool bank_holds_a_step(const Machine& m) { return m.bank > kStepHeld; }
+
+constexpr TimerId kSequenceTimers[] = {
+    TimerId::reelspin1,   TimerId::reelspin2,          TimerId::reelspin3,
+    TimerId::spinreel1,   TimerId::spinreel2,          TimerId::spinreel3,
+    TimerId::start_spin_in, TimerId::cash_win,         TimerId::bonus_win,
+    TimerId::wintobank,   TimerId::start_repeatchance, TimerId::yes_no,
+    TimerId::yes_no2,     TimerId::start_winstreak,    TimerId::addnudges,
+    TimerId::nudgetimer,
+};
+
+void enable_start_unless_running(Machine& m) {
+  if (game_running(m)) return;
+  m.enable(SlotId::start);
+}
+
+}  // namespace
+
+bool game_running(const Machine& m) {
+  for (TimerId t : kSequenceTimers)
+    if (m.running(t)) return true;
+  return m.nudges > 0;
+}
+
+void click_coins(Machine& m) {
+  if (m.bank > 0.1f && bank_holds_a_step(m)) {
+    m.enable(TimerId::banktocredits);
+    if (game_running(m)) {
+      m.coins_start_pending = true;
+      return;
+    }
+    m.enable(SlotId::start);
+    // A spin that ended with no credits made no hold offer; make it now.
+    if (m.credits == 0) decide_hold_offer(m);
+    return;
+  }
+  m.warn(m.credits > 0 ? "You have no credits to insert!  Continue your game!"
+                                  : "You have no credits to insert!  Start a new game!");
+}
+
+void tick_banktocredits(Machine& m) {
+  ++m.bank_transfer_step;
+  if (m.bank_transfer_step >= 1 && m.bank_transfer_step <= 4) {
+    if (bank_holds_a_step(m)) {
+      m.play(Cue::win2bank);
+      add_to(m.bank, -kStep);
+      add_to(m.credits, 1);
+      show_bank_and_credits(m);
+    }
+    // Credits asked for during a game reach Start once that game is over.
+    if (m.coins_start_pending && !game_running(m) && m.credits > 0) {
+      m.coins_start_pending = false;
+      m.enable(SlotId::start);
+    }
+  }
+  if (m.bank_transfer_step == 5) {
+    m.disable(TimerId::banktocredits);
+    m.bank_transfer_step = 0;
+    m.coins_start_pending = false;
+  }
+}
+
+void new_game(Machine& m) {
+  m.credits = 20;
+  m.bank = 0;
+  m.held1 = m.held2 = m.held3 = Word::no;
+  m.dont_hold_advice = Word::false_;
+  show_bank_and_credits(m);
+  enable_start_unless_running(m);
+}
+
+}  // namespace plindle

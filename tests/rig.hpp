@@ -1,0 +1,68 @@
+// A small rig for engine tests: a real machine in virtual time with recorded
+// cues and dialogs, forced draws and access to every output.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "machine/machine.hpp"
+#include "machine/start_up.hpp"
+
+namespace plindle::test {
+
+class Rig : public CueSink, public Dialogs {
+ public:
+  Rig() {
+    m.cue_sink = this;
+    m.dialogs = this;
+    m.random.seed(1);
+    m.day_start_seconds = 43200;
+    machine_window_load(m, nullptr);
+    m.sound = Word::on;  // cues are recorded in tests unless a test turns them off
+  }
+
+  void play(Cue cue) override { cues.push_back(cue); }
+  void warning(std::string_view text) override { messages.emplace_back(text); }
+  bool question(std::string_view text, std::string_view title) override {
+    messages.emplace_back(text);
+    titles.emplace_back(title);
+    return answer_yes;
+  }
+  void message(std::string_view text) override { messages.emplace_back(text); }
+
+  void click(SlotId s) { m.click(s); }
+  void wait(Millis ms) { m.advance(ms); }
+  // Forces the next draws of Rnd.
+  void rnd(std::vector<double> values) { m.random.force(std::move(values)); }
+  // Forces a position draw: the Rnd value that gives position p of 16.
+  static double pos(int p) { return (p - 1) / 16.0 + 1.0 / 64; }
+
+  // Advances until no play timer runs (butflash and the statistics timers
+  // excepted); false if that did not happen within the limit.
+  bool settle(Millis limit = 120000) {
+    Millis end = m.now() + limit;
+    while (busy())
+      if (!m.step(end)) return false;
+    return true;
+  }
+  bool busy() const {
+    for (std::size_t i = 0; i < kTimerCount; ++i) {
+      auto id = static_cast<TimerId>(i);
+      if (id != TimerId::butflash && !is_statistics_timer(id) && m.running(id)) return true;
+    }
+    return false;
+  }
+
+  Image image(SlotId s) const { return m.slot(s).image; }
+  bool enabled(SlotId s) const { return m.slot(s).enabled; }
+  const std::string& display() const { return m.display.text; }
+  std::vector<Cue> take_cues() { return std::exchange(cues, {}); }
+
+  Machine m;
+  std::vector<Cue> cues;
+  std::vector<std::string> messages;
+  std::vector<std::string> titles;
+  bool answer_yes = false;
+};
+
+}  // namespace plindle::test
