@@ -5,7 +5,10 @@
 
 namespace plindle {
 
-// The hold offer comes with holds and nudges.
 void decide_hold_offer(Machine&) {}
+void hold_reel(Machine&, int) {}
+void judge_holds(Machine&) {}
+void click_cancel(Machine&) {}
+void decide_hold_advice(Machine&) {}
 
 }  // namespace plindle

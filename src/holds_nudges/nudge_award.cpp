@@ -5,7 +5,10 @@
 
 namespace plindle {
 
-// The award comes with holds and nudges.
 void award_nudges(Machine&) {}
+void tick_pseudo_nudges(Machine&) {}
+void tick_skill_nudges(Machine&) {}
+void tick_addnudges(Machine&) {}
+void tick_nudge_text(Machine&) {}
 
 }  // namespace plindle

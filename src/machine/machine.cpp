@@ -3,9 +3,11 @@
 
 #include <cmath>
 
+#include "holds_nudges/holds.hpp"
 #include "machine/credits.hpp"
 #include "machine/display_options.hpp"
 #include "machine/game_cycle.hpp"
+#include "payouts/repeat_chance.hpp"
 
 namespace plindle {
 
@@ -89,6 +91,21 @@ void Machine::click(SlotId s) {
       break;
     case SlotId::Picture1:
       click_coins(*this);
+      break;
+    case SlotId::hold1:
+      hold_reel(*this, 1);
+      break;
+    case SlotId::hold2:
+      hold_reel(*this, 2);
+      break;
+    case SlotId::hold3:
+      hold_reel(*this, 3);
+      break;
+    case SlotId::cancelbutton:
+      click_cancel(*this);
+      break;
+    case SlotId::stopper:
+      click_stopper(*this);
       break;
     default:
       break;

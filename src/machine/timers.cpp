@@ -3,20 +3,25 @@
 
 #include "machine/game_cycle.hpp"
 #include "machine/machine.hpp"
+#include "holds_nudges/nudge_award.hpp"
+#include "holds_nudges/nudging.hpp"
 #include "machine/credits.hpp"
+#include "machine/flashing.hpp"
 #include "payouts/cash_ladder.hpp"
+#include "payouts/repeat_chance.hpp"
 #include "payouts/statistics.hpp"
 #include "payouts/win_to_bank.hpp"
 #include "reels/spin.hpp"
+#include "streak/line_animations.hpp"
+#include "streak/streak_run.hpp"
 
 namespace plindle {
 
 namespace {
 
-// Handlers of timers whose steps belong to features not built yet are null:
-// such a timer ticks and does nothing.
 constexpr TimerHandler handler_of(TimerId id) {
   switch (id) {
+    case TimerId::butflash: return tick_butflash;
     case TimerId::reelspin1: return tick_reelspin1;
     case TimerId::reelspin2: return tick_reelspin2;
     case TimerId::reelspin3: return tick_reelspin3;
@@ -28,10 +33,23 @@ constexpr TimerHandler handler_of(TimerId id) {
     case TimerId::cash_win: return tick_cash_win;
     case TimerId::bonus_win: return tick_bonus_win;
     case TimerId::wintobank: return tick_wintobank;
+    case TimerId::start_repeatchance: return tick_start_repeatchance;
+    case TimerId::yes_no: return tick_yes_no;
+    case TimerId::yes_no2: return tick_yes_no2;
+    case TimerId::start_winstreak: return tick_start_winstreak;
+    case TimerId::redstreak: return tick_redstreak;
+    case TimerId::bluestreak: return tick_bluestreak;
+    case TimerId::mixedstreak: return tick_mixedstreak;
+    case TimerId::nudgetimer: return tick_nudgetimer;
+    case TimerId::addnudges: return tick_addnudges;
+    case TimerId::nudge_text: return tick_nudge_text;
+    case TimerId::skill_nudges: return tick_skill_nudges;
+    case TimerId::pseudo_nudges: return tick_pseudo_nudges;
     case TimerId::percentagetimer: return tick_percentagetimer;
     case TimerId::stats_Timer1: return tick_statistics_flash;
-    default: return nullptr;
+    case TimerId::kCount: break;
   }
+  return nullptr;
 }
 
 constexpr std::array<TimerInfo, kTimerCount> kTimers = {{

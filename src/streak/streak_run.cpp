@@ -5,7 +5,8 @@
 
 namespace plindle {
 
-// The staged stops come with the streak feature.
+void tick_start_winstreak(Machine&) {}
+void begin_streak(Machine&) {}
 void streak_stop_reel1(Machine&) {}
 void streak_stop_reel2(Machine&) {}
 void streak_stop_reel3(Machine&) {}
