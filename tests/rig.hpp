@@ -2,11 +2,19 @@
 // cues and dialogs, forced draws and access to every output.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "machine/machine.hpp"
 #include "machine/start_up.hpp"
+
+namespace plindle {
+// Readable names in test failures.
+inline void PrintTo(Image i, std::ostream* os) { *os << image_name(i); }
+inline void PrintTo(Word w, std::ostream* os) { *os << '"' << fixed_word_text(w) << '"'; }
+inline void PrintTo(Cue c, std::ostream* os) { *os << cue_file(c); }
+}  // namespace plindle
 
 namespace plindle::test {
 

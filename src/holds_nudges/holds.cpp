@@ -1,14 +1,120 @@
-// Holds.
+// Holds. The machine judges every hold: two reels held on a pair is a good
+// hold, three good holds on consecutive games earn the I LIKE IT spin-in, and
+// a hold against the DON'T HOLD ANY advice is a bad one.
 #include "holds_nudges/holds.hpp"
 
+#include "holds_nudges/nudging.hpp"
+#include "machine/display_options.hpp"
 #include "machine/machine.hpp"
 
 namespace plindle {
 
-void decide_hold_offer(Machine&) {}
-void hold_reel(Machine&, int) {}
-void judge_holds(Machine&) {}
-void click_cancel(Machine&) {}
-void decide_hold_advice(Machine&) {}
+namespace {
+
+// Two of the three line symbols are `w` (reels 1 and 3, 1 and 2, or 2 and 3).
+bool pair_of(const Machine& m, Word w) {
+  int count = (m.line_symbol1 == w) + (m.line_symbol2 == w) + (m.line_symbol3 == w);
+  return count >= 2;
+}
+
+// A pair stands on the line with no S ball on it.
+bool pair_on_line(const Machine& m) {
+  Word a = m.line_symbol1, b = m.line_symbol2, c = m.line_symbol3;
+  if (a == Word::unset || b == Word::unset || c == Word::unset) return false;
+  return a == c || a == b || b == c;
+}
+
+bool good_pair(const Machine& m, int i, int j) {
+  return m.line_symbol(i) == m.line_symbol(j) && m.line_symbol(i) != Word::unset;
+}
+
+}  // namespace
+
+void decide_hold_offer(Machine& m) {
+  int r = m.draw(6);
+  if (r == 1 || r == 3) m.hold_offer = Word::yes;
+  if ((m.good_holds == 1 || m.good_holds == 2) && pair_of(m, Word::pound))
+    m.hold_offer = Word::yes;
+  if (m.good_holds == 1 && (pair_of(m, Word::cherry) || pair_of(m, Word::melon)))
+    m.hold_offer = Word::yes;
+}
+
+void hold_reel(Machine& m, int k) {
+  if (m.nudges >= 1) {
+    nudge_reel(m, k);
+    return;
+  }
+  if (m.hold_offer != Word::yes || m.held(k) == Word::yes) return;
+  m.play(Cue::hold);
+  m.held(k) = Word::yes;
+  m.show(hold_slot(k), Image::holdpiclight);
+  judge_holds(m);
+}
+
+void judge_holds(Machine& m) {
+  if (m.dont_hold_advice == Word::true_ || m.good_holds == 3) {
+    m.show_text("    *** BAD HOLD ***");
+    m.play(Cue::badhold);
+    m.spin_in_due = Word::false_;
+    m.dont_hold_advice = Word::false_;
+    return;
+  }
+
+  const Word y = Word::yes, n = Word::no;
+  if (m.held1 == y && m.held2 == y && m.held3 == n) {
+    if (good_pair(m, 1, 2)) ++m.good_holds;
+  } else if (m.held1 == y && m.held3 == y && m.held2 == n) {
+    if (good_pair(m, 1, 3)) ++m.good_holds;
+  } else if (m.held2 == y && m.held3 == y && m.held1 == n) {
+    if (good_pair(m, 2, 3)) ++m.good_holds;
+  }
+
+  if (m.good_holds == 3) {
+    m.spin_in_due = Word::true_;
+    m.show_text("      LET 'EM SPIN");
+    m.hold_offer = Word::yes;
+    m.play(Cue::okeydoke);
+    m.dont_hold_advice = Word::false_;
+  }
+}
+
+void click_cancel(Machine& m) {
+  if (m.held1 != Word::yes && m.held2 != Word::yes && m.held3 != Word::yes) return;
+  m.show(SlotId::cancelbutton, Image::cancelpicdark);
+  m.play(Cue::cancel);
+  if (m.good_holds > 0) {
+    --m.good_holds;
+    m.spin_in_due = Word::false_;
+    show_bank_and_credits(m);
+  }
+  m.held1 = m.held2 = m.held3 = Word::no;
+}
+
+void decide_hold_advice(Machine& m) {
+  int r = m.draw(6);
+  float p = m.actual_percent;
+  if (p >= 0 && p <= 85) {
+    if (r != 1 && r != 2) {
+      m.hold_offer = Word::no;
+      return;
+    }
+    m.hold_offer = Word::yes;
+  } else if (p >= 85.1f && p <= 9999) {
+    if (r != 1) {
+      m.hold_offer = Word::no;
+      return;
+    }
+    m.hold_offer = Word::yes;
+  }
+
+  if (pair_on_line(m)) {
+    m.dont_hold_advice = Word::true_;
+    m.nudges = 0;
+    m.hold_offer = Word::yes;
+    m.show_text("     DON'T HOLD ANY");
+    m.play(Cue::okeydoke);
+    m.spin_in_due = Word::true_;
+  }
+}
 
 }  // namespace plindle
