@@ -13,8 +13,10 @@
 
 #include "machine/fields.hpp"
 #include "machine/machine.hpp"
+#include "machine/saved_file.hpp"
 #include "machine/start_up.hpp"
 #include "platform/format.hpp"
+#include "platform/paths.hpp"
 
 namespace plindle {
 
@@ -88,7 +90,8 @@ double parse_decimal(const std::string& s) {
 
 class Console {
  public:
-  Console(std::ostream& out, const ScriptOptions& opt) : out_(out) {
+  Console(std::ostream& out, const ScriptOptions& opt)
+      : out_(out), file_(opt.data_dir.empty() ? default_data_dir() : std::filesystem::path(opt.data_dir)) {
     m_.cue_sink = &cues_;
     m_.dialogs = &dialogs_;
     if (opt.seed) {
@@ -102,7 +105,8 @@ class Console {
       localtime_r(&t, &local);
       m_.day_start_seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
     }
-    machine_window_load(m_, nullptr);
+    m_.file = &file_;
+    machine_window_load(m_);
   }
 
   // Runs one command; false when the script ends here (Exit, the close box).
@@ -149,8 +153,8 @@ class Console {
   }
 
   bool click(const std::string& name) {
-    if (name == "close" || name == "exgam") {
-      m_.choose(MenuId::exgam);
+    if (name == "close") {
+      m_.close_window();
       return false;
     }
     if (name == "stats.Picture1" || name == "stats.picture2") {
@@ -264,6 +268,7 @@ class Console {
   }
 
   std::ostream& out_;
+  SavedFile file_;
   Machine m_;
   RecordingCues cues_;
   ScriptDialogs dialogs_;

@@ -7,6 +7,7 @@
 #include "machine/credits.hpp"
 #include "machine/display_options.hpp"
 #include "machine/game_cycle.hpp"
+#include "machine/start_up.hpp"
 #include "payouts/repeat_chance.hpp"
 
 namespace plindle {
@@ -117,15 +118,15 @@ void Machine::click_statistics(StatsButton b) {
   b == StatsButton::reset ? click_reset(*this) : click_return(*this);
 }
 
+// Players close windows with the close box: the books of the run are saved.
+void Machine::close_window() { exit_game(*this); }
+
 void Machine::choose(MenuId item) {
   if (ended) return;
   switch (item) {
     case MenuId::newgame: new_game(*this); break;
     case MenuId::statscreen: open_statistics(*this); break;
-    case MenuId::exgam:
-      ended = true;
-      if (shell) shell->end_program();
-      break;
+    case MenuId::exgam: exit_game(*this); break;
     case MenuId::soundon: choose_sound(*this, true); break;
     case MenuId::soundoff: choose_sound(*this, false); break;
     case MenuId::fre: choose_reelspin(*this, 1); break;

@@ -10,6 +10,7 @@
 #include "machine/cues.hpp"
 #include "machine/machine_state.hpp"
 #include "machine/slots.hpp"
+#include "machine/start_up.hpp"
 #include "machine/timers.hpp"
 #include "payouts/statistics.hpp"
 #include "platform/hooks.hpp"
@@ -43,6 +44,7 @@ struct Machine : MachineState {
   CueSink* cue_sink = nullptr;
   Dialogs* dialogs = nullptr;
   Shell* shell = nullptr;
+  MachineFile* file = nullptr;  // game.dat: read at start-up, written at Exit
 
   // --- Timers ---
   Scheduler<kTimerCount> scheduler;
@@ -99,6 +101,10 @@ struct Machine : MachineState {
   // Coins clicked during a game: Start comes back with the credits once the game is over.
   bool coins_start_pending = false;
 
+  // Whether this repeat offer's YES/NO cycle has shown an answer yet: a stop
+  // made before then waits for the first answer instead of an earlier offer's.
+  bool repeat_answer_shown = false;
+
   // --- Sound ---
   // Plays a cue only while `sound` is "on".
   void play(Cue cue);
@@ -118,6 +124,8 @@ struct Machine : MachineState {
   void click(SlotId s);
   // A menu command.
   void choose(MenuId item);
+  // The window's close box: saves and ends like Exit.
+  void close_window();
 
   // Set by Exit and the close box; a front end stops feeding events after it.
   bool ended = false;

@@ -6,7 +6,7 @@
 
 namespace plindle {
 
-void machine_window_load(Machine& m, SavedFileSource* file) {
+void machine_window_load(Machine& m) {
   // Every button is enabled when the window opens; the flashing runs from now.
   for (auto& s : m.slots) s.enabled = true;
   m.show(SlotId::Picture1, Image::coins);
@@ -34,7 +34,7 @@ void machine_window_load(Machine& m, SavedFileSource* file) {
   m.held1 = m.held2 = m.held3 = Word::no;
   m.dont_hold_advice = Word::false_;
 
-  if (!file || !file->read(m)) return;
+  if (!m.file || !m.file->read(m)) return;
 
   if (m.led_colour >= 1 && m.led_colour <= 6) choose_led_colour(m, m.led_colour);
   m.check(m.sound == Word::on ? MenuId::soundon : MenuId::soundoff, true);
@@ -43,6 +43,18 @@ void machine_window_load(Machine& m, SavedFileSource* file) {
     m.check(m.reelspin_mode == 1 ? MenuId::fre : m.reelspin_mode == 2 ? MenuId::sre : MenuId::rre,
             true);
   show_bank_and_credits(m);
+}
+
+}  // namespace plindle
+
+namespace plindle {
+
+void exit_game(Machine& m) {
+  if (m.ended) return;
+  std::string error;
+  if (m.file && !m.file->write(m, error)) m.tell("The machine could not be saved: " + error);
+  m.ended = true;
+  if (m.shell) m.shell->end_program();
 }
 
 }  // namespace plindle

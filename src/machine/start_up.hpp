@@ -1,21 +1,30 @@
 // Start-up: the load steps of the machine window.
 #pragma once
 
+#include <string>
+
 namespace plindle {
 
 struct Machine;
 
-// Reads the saved machine file into the machine's fields; false when the file
-// is missing or a value cannot be read (the fields read before it are kept).
-class SavedFileSource {
+// The saved machine file as the machine uses it.
+class MachineFile {
  public:
-  virtual ~SavedFileSource() = default;
+  virtual ~MachineFile() = default;
+  // Reads the file into the machine's fields; false when it is missing or a
+  // value cannot be read (the fields read before it are kept).
   virtual bool read(Machine& m) = 0;
+  // Writes the machine's fields; false with a description of the error.
+  virtual bool write(const Machine& m, std::string& error) = 0;
 };
 
 // The machine window's load steps, in order: images, start-up values, the
-// saved file, then the options it holds and the bank/credits line. Without a
-// file (or with a bad one) the option steps are skipped.
-void machine_window_load(Machine& m, SavedFileSource* file);
+// saved file (m.file), then the options it holds and the bank/credits line.
+// Without a file (or with a bad one) the option steps are skipped.
+void machine_window_load(Machine& m);
+
+// Game menu Exit, and the close box: saves the machine file (a failure is
+// reported in a message box) and ends the program.
+void exit_game(Machine& m);
 
 }  // namespace plindle

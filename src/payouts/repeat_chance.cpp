@@ -1,14 +1,168 @@
-// The repeat chance.
+// The repeat chance: a REPEAT banner, then YES and NO in turn until the Streak
+// button stops them. The stop only looks like skill: the machine takes it on
+// the answer it wants, judged by how much it has paid.
 #include "payouts/repeat_chance.hpp"
 
+#include <cmath>
+
+#include "machine/display_options.hpp"
 #include "machine/machine.hpp"
+#include "payouts/pay_table.hpp"
+#include "streak/grid.hpp"
 
 namespace plindle {
 
-void tick_start_repeatchance(Machine&) {}
-void click_stopper(Machine&) {}
-void tick_yes_no(Machine&) {}
-void tick_yes_no2(Machine&) {}
-void resolve_repeat(Machine&) {}
+namespace {
+
+constexpr std::string_view kRepeatText = "       * REPEAT *";
+constexpr std::string_view kNoText = "       * REPEAT *    NO";
+constexpr std::string_view kYesText = " YES   * REPEAT *";
+constexpr int kOpeningSteps = 10;
+constexpr int kClosingTicks = 20;
+constexpr double kJackpotRepeatCharge = 0.25;  // a quarter of a credit
+
+enum class Wanted { yes, either, no };
+
+struct Decision {
+  Wanted wanted;
+  std::optional<Cue> cue;
+};
+
+const RepeatLimits* limits_for(const Machine& m) {
+  for (const RepeatLimits& l : kRepeatLimits) {
+    if (l.kind != m.repeat_kind) continue;
+    if (l.kind == Word::winstreak && l.colour != m.streak_colour) continue;
+    return &l;
+  }
+  return nullptr;
+}
+
+// An offer the table has no row for (an unknown streak colour, a measure that
+// is negative or not a number) is refused like a paid-out one, so the cycle
+// always ends.
+Decision decide(const Machine& m) {
+  const Decision refuse{Wanted::no, Cue::norepeat};
+  const RepeatLimits* l = limits_for(m);
+  if (!l) return refuse;
+  float v = l->measure == RepeatMeasure::actual_percent ? m.actual_percent : m.streak_total;
+  if (std::isnan(v) || v < 0) return refuse;
+  if (v <= l->yes_up_to) return {Wanted::yes, l->yes_cue};
+  if (v <= l->either_up_to) return {Wanted::either, std::nullopt};
+  return refuse;
+}
+
+bool accepts(Wanted wanted, int phase) {
+  switch (wanted) {
+    case Wanted::yes:
+      return phase == 2;
+    case Wanted::no:
+      return phase == 1;
+    default:
+      return true;
+  }
+}
+
+void close_feature(Machine& m) {
+  show_bank_and_credits(m);
+  m.streak_total = 0;
+  m.disable(SlotId::stopper);
+  m.enable(SlotId::start);
+  m.repeat_kind = Word::unset;
+}
+
+}  // namespace
+
+void tick_start_repeatchance(Machine& m) {
+  int step = m.repeat_step;
+  if (step == 0) {
+    m.play(Cue::repeat);
+    m.show_text(kRepeatText);
+  } else if (step >= 1 && step <= 9) {
+    m.show_text(step % 2 == 1 ? kRepeatText : "");
+  } else if (step == kOpeningSteps) {
+    m.enable(TimerId::yes_no);
+    m.disable(TimerId::start_repeatchance);
+    m.repeat_step = 0;
+    m.enable(SlotId::stopper);
+    m.play(Cue::yesno);
+    m.repeat_answer_shown = false;
+    return;
+  }
+  ++m.repeat_step;
+}
+
+void click_stopper(Machine& m) {
+  if (!m.running(TimerId::yes_no)) return;
+  m.repeat_pressed = Word::yes;
+  m.disable(SlotId::stopper);
+}
+
+void tick_yes_no(Machine& m) {
+  m.enable(SlotId::stopper);
+
+  // A stop before this cycle has shown anything is decided on its first answer.
+  if (m.repeat_pressed == Word::yes && m.repeat_answer_shown) {
+    Decision d = decide(m);
+    if (accepts(d.wanted, m.repeat_phase)) {
+      m.disable(TimerId::yes_no);
+      m.enable(TimerId::yes_no2);
+      if (d.cue) m.play(*d.cue);
+      return;
+    }
+  }
+
+  if (++m.repeat_phase > 2) m.repeat_phase = 1;
+  if (m.repeat_phase == 1) {
+    m.repeat_answer = Word::no;
+    m.show_text(kNoText);
+    m.repeat_answer_shown = true;
+  } else if (m.repeat_phase == 2) {
+    m.repeat_answer = Word::yes;
+    m.show_text(kYesText);
+    m.repeat_answer_shown = true;
+  }
+
+  // The count carries over from one offer to the next.
+  if (++m.repeat_timeout_step >= kRepeatTimeoutTicks) {
+    m.repeat_pressed = Word::yes;
+    m.repeat_timeout_step = 0;
+  }
+}
+
+void tick_yes_no2(Machine& m) {
+  if (m.repeat_answer == Word::yes)
+    m.show_text(kYesText);
+  else if (m.repeat_answer == Word::no)
+    m.show_text(kNoText);
+  if (++m.anim_step >= kClosingTicks) {
+    m.anim_step = 0;
+    m.disable(TimerId::yes_no2);
+    resolve_repeat(m);
+  }
+}
+
+void resolve_repeat(Machine& m) {
+  bool yes = m.repeat_answer == Word::yes;
+  if (m.repeat_kind == Word::jackpot && yes) {
+    // Paid like any win; the offer opens again when the payment ends.
+    add_to(m.credits, -kJackpotRepeatCharge);
+    show_bank_and_credits(m);
+    m.win_value = kJackpot;
+    m.enable(TimerId::wintobank);
+  } else if (m.repeat_kind == Word::winstreak && yes) {
+    // The animation runs on; the prize is drawn afresh with the same colour.
+    m.enable(TimerId::start_winstreak);
+  } else {
+    if (m.repeat_kind == Word::winstreak) {
+      m.disable(TimerId::redstreak);
+      m.disable(TimerId::bluestreak);
+      m.disable(TimerId::mixedstreak);
+      m.streak_line = 0;
+      clear_streak_grid(m);
+    }
+    close_feature(m);
+  }
+  m.repeat_pressed = Word::no;
+}
 
 }  // namespace plindle

@@ -1,12 +1,50 @@
-// The streak line animations.
+// The streak line animations: one 50-tick loop of frames, the last one dark.
 #include "streak/line_animations.hpp"
 
 #include "machine/machine.hpp"
+#include "streak/grid.hpp"
 
 namespace plindle {
 
-void tick_redstreak(Machine&) {}
-void tick_bluestreak(Machine&) {}
-void tick_mixedstreak(Machine&) {}
+namespace {
+
+enum class Colouring { red, blue, mixed };
+
+constexpr int kFrames = static_cast<int>(kStreakFrames.size());
+constexpr int kLoop = kFrames + 1;  // the dark frame closes each loop
+
+Image square_image(Colouring c, char mixed_colour) {
+  switch (c) {
+    case Colouring::red:
+      return Image::sred;
+    case Colouring::blue:
+      return Image::sblue;
+    default:
+      return mixed_colour == 'R' ? Image::sred : Image::sblue;
+  }
+}
+
+void tick_animation(Machine& m, Colouring c) {
+  // Clearing also forgets the free reels' colours: the grid is the show's now.
+  clear_streak_grid(m);
+  if (m.streak_line >= 1 && m.streak_line <= kFrames) {
+    std::string_view frame = kStreakFrames[static_cast<std::size_t>(m.streak_line - 1)];
+    for (std::size_t i = 0; i < frame.size(); i += 3)
+      m.show(grid_slot(frame[i] - '0'), square_image(c, frame[i + 1]));
+  }
+  if (++m.streak_line == kLoop + 1) m.streak_line = 1;
+}
+
+}  // namespace
+
+void tick_redstreak(Machine& m) {
+  tick_animation(m, Colouring::red);
+}
+void tick_bluestreak(Machine& m) {
+  tick_animation(m, Colouring::blue);
+}
+void tick_mixedstreak(Machine& m) {
+  tick_animation(m, Colouring::mixed);
+}
 
 }  // namespace plindle

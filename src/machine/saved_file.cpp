@@ -1,0 +1,240 @@
+// Reading and writing game.dat.
+#include "machine/saved_file.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <optional>
+#include <variant>
+
+#include "machine/machine.hpp"
+#include "platform/format.hpp"
+
+namespace plindle {
+
+namespace {
+
+enum class Kind { number, whole, word, empty };
+
+struct FileLine {
+  Kind kind;
+  std::variant<std::monostate, float MachineState::*, std::int16_t MachineState::*,
+               Word MachineState::*>
+      field;
+};
+
+// The sixteen lines in file order.
+const FileLine kLines[16] = {
+    {Kind::number, &MachineState::money_in},     {Kind::number, &MachineState::money_out},
+    {Kind::number, &MachineState::last_win},     {Kind::number, &MachineState::hopper},
+    {Kind::number, &MachineState::cashbox},      {Kind::number, &MachineState::streak_pot},
+    {Kind::number, &MachineState::drift},        {Kind::number, &MachineState::machine_take},
+    {Kind::empty, std::monostate{}},             {Kind::whole, &MachineState::reel1_pos},
+    {Kind::whole, &MachineState::reel2_pos},     {Kind::whole, &MachineState::reel3_pos},
+    {Kind::whole, &MachineState::reelspin_mode}, {Kind::word, &MachineState::sound},
+    {Kind::word, &MachineState::flashing_logo},  {Kind::whole, &MachineState::led_colour},
+};
+
+constexpr std::size_t kMaxFileBytes = 1 << 20;
+
+// Reads one field at a time, as the lines were written.
+class FieldReader {
+ public:
+  explicit FieldReader(std::string_view data) : data_(data) {}
+
+  // The next field; nothing at the end of the data or on an unclosed quote.
+  // `quoted` tells whether it was written between quotes.
+  std::optional<std::string_view> next(bool& quoted) {
+    while (pos_ < data_.size() && (data_[pos_] == ' ' || data_[pos_] == '\t')) ++pos_;
+    if (pos_ >= data_.size()) return std::nullopt;
+    std::string_view field;
+    quoted = data_[pos_] == '"';
+    if (quoted) {
+      std::size_t close = data_.find('"', pos_ + 1);
+      std::size_t eol = data_.find_first_of("\r\n", pos_ + 1);
+      if (close == std::string_view::npos || (eol != std::string_view::npos && eol < close))
+        return std::nullopt;
+      field = data_.substr(pos_ + 1, close - pos_ - 1);
+      pos_ = close + 1;
+      // Anything between the closing quote and the end of the field is dropped.
+      while (pos_ < data_.size() && !ends_field(data_[pos_])) ++pos_;
+    } else {
+      std::size_t start = pos_;
+      while (pos_ < data_.size() && !ends_field(data_[pos_])) ++pos_;
+      field = data_.substr(start, pos_ - start);
+    }
+    skip_delimiter();
+    return field;
+  }
+
+ private:
+  static bool ends_field(char c) { return c == ',' || c == '\r' || c == '\n'; }
+  void skip_delimiter() {
+    if (pos_ >= data_.size()) return;
+    if (data_[pos_] == ',') {
+      ++pos_;
+    } else if (data_[pos_] == '\r') {
+      ++pos_;
+      if (pos_ < data_.size() && data_[pos_] == '\n') ++pos_;
+    } else if (data_[pos_] == '\n') {
+      ++pos_;
+    }
+  }
+
+  std::string_view data_;
+  std::size_t pos_ = 0;
+};
+
+std::string_view trim_right(std::string_view s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+// A decimal with an optional sign, point and exponent (.25, 0.25, 2.5E-02);
+// it must fit single precision: "nan", "inf" and overflows do not.
+std::optional<float> parse_number(std::string_view s) {
+  s = trim_right(s);
+  if (s.empty()) return std::nullopt;
+  if (s.front() == '+') s.remove_prefix(1);
+  for (char c : s)
+    if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == 'e' ||
+          c == 'E' || c == '+'))
+      return std::nullopt;
+  double v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+  if (std::fabs(v) > std::numeric_limits<float>::max()) return std::nullopt;
+  return static_cast<float>(v);
+}
+
+std::optional<std::int16_t> parse_whole(std::string_view s) {
+  s = trim_right(s);
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  if (s.empty()) return std::nullopt;
+  int v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size() || v < INT16_MIN || v > INT16_MAX)
+    return std::nullopt;
+  return static_cast<std::int16_t>(v);
+}
+
+}  // namespace
+
+bool read_saved_values(std::string_view data, Machine& m) {
+  FieldReader reader(data);
+  MachineState& st = m;
+  for (const FileLine& line : kLines) {
+    bool quoted = false;
+    auto field = reader.next(quoted);
+    if (!field) return false;
+    switch (line.kind) {
+      case Kind::empty:
+        break;
+      case Kind::number: {
+        auto v = quoted ? std::nullopt : parse_number(*field);
+        if (!v) return false;
+        st.*std::get<float MachineState::*>(line.field) = *v;
+        break;
+      }
+      case Kind::whole: {
+        auto v = quoted ? std::nullopt : parse_whole(*field);
+        if (!v) return false;
+        st.*std::get<std::int16_t MachineState::*>(line.field) = *v;
+        break;
+      }
+      case Kind::word:
+        st.*std::get<Word MachineState::*>(line.field) = m.words.intern(*field);
+        break;
+    }
+  }
+  return true;
+}
+
+std::string saved_number(float value) {
+  if (value == 0) return "0";  // also for -0
+  return std::string(plain(value).view());
+}
+
+std::string saved_values(const Machine& m) {
+  const MachineState& st = m;
+  std::string out;
+  for (const FileLine& line : kLines) {
+    switch (line.kind) {
+      case Kind::empty:
+        break;
+      case Kind::number:
+        out += saved_number(st.*std::get<float MachineState::*>(line.field));
+        break;
+      case Kind::whole:
+        out += std::to_string(st.*std::get<std::int16_t MachineState::*>(line.field));
+        break;
+      case Kind::word:
+        out += '"';
+        out += m.words.text(st.*std::get<Word MachineState::*>(line.field));
+        out += '"';
+        break;
+    }
+    out += "\r\n";
+  }
+  return out;
+}
+
+bool SavedFile::read(Machine& m) {
+  std::ifstream in(path(), std::ios::binary);
+  if (!in) return false;
+  std::string data(kMaxFileBytes, '\0');
+  in.read(data.data(), static_cast<std::streamsize>(data.size()));
+  data.resize(static_cast<std::size_t>(in.gcount()));
+  return read_saved_values(data, m);
+}
+
+bool SavedFile::write(const Machine& m, std::string& error) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder_, ec);
+  const std::string text = saved_values(m);
+  const std::filesystem::path target = path();
+  std::filesystem::path temp = target;
+  temp += ".tmp";
+
+  auto fail = [&](const char* what) {
+    error = std::string(what) + " " + temp.string() + ": " + std::strerror(errno);
+    return false;
+  };
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return fail("cannot create");
+  std::size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int saved = errno;
+      ::close(fd);
+      ::unlink(temp.c_str());
+      errno = saved;
+      return fail("cannot write");
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    int saved = errno;
+    ::unlink(temp.c_str());
+    errno = saved;
+    return fail("cannot write");
+  }
+  if (::rename(temp.c_str(), target.c_str()) != 0) {
+    int saved = errno;
+    ::unlink(temp.c_str());
+    errno = saved;
+    error = "cannot replace " + target.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace plindle

@@ -1,0 +1,239 @@
+// game.dat: the format, the reading rules, bad files and a safe Exit.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "machine/saved_file.hpp"
+#include "rig.hpp"
+
+namespace plindle::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kGood =
+    "125\r\n12.25\r\n2.4\r\n-0.2\r\n0.25\r\n1.6\r\n14.99\r\n3\r\n\r\n"
+    "7\r\n16\r\n-1\r\n2\r\n\"off\"\r\n\"maybe\"\r\n4\r\n";
+
+struct Loaded {
+  Machine m;
+  bool ok;
+  explicit Loaded(std::string_view data) { ok = read_saved_values(data, m); }
+};
+
+TEST(SavedFile, ReadsTheSixteenValuesAndWritesThemBackTheSame) {
+  Loaded l(kGood);
+  ASSERT_TRUE(l.ok);
+  EXPECT_EQ(l.m.money_in, 125);
+  EXPECT_EQ(l.m.money_out, 12.25f);
+  EXPECT_EQ(l.m.last_win, 2.4f);
+  EXPECT_EQ(l.m.hopper, -0.2f);
+  EXPECT_EQ(l.m.drift, 14.99f);
+  EXPECT_EQ(l.m.reel1_pos, 7);
+  EXPECT_EQ(l.m.reel3_pos, -1);
+  EXPECT_EQ(l.m.reelspin_mode, 2);
+  EXPECT_EQ(l.m.sound, Word::off);
+  EXPECT_EQ(l.m.words.text(l.m.flashing_logo), "maybe");
+  EXPECT_EQ(l.m.led_colour, 4);
+  EXPECT_EQ(saved_values(l.m), kGood);
+}
+
+TEST(SavedFile, WrittenNumbersHaveSevenDigitsAtMostAndNoTrailingZeros) {
+  struct Case {
+    float value;
+    const char* text;
+  };
+  for (Case c : {Case{125, "125"}, Case{12.25f, "12.25"}, Case{2.4f, "2.4"}, Case{0, "0"},
+                 Case{-0.2f, "-0.2"}, Case{100.25f, "100.25"}, Case{2.0000002f, "2"},
+                 Case{1234.567f, "1234.567"}, Case{0.16f, "0.16"}})
+    EXPECT_EQ(saved_number(c.value), c.text);
+}
+
+TEST(SavedFile, NumberFormsThatRead) {
+  for (auto [text, value] : {std::pair{".25", 0.25f}, std::pair{"0.25", 0.25f},
+                             std::pair{"2.5E-02", 0.025f}, std::pair{"  7", 7.0f},
+                             std::pair{"\t-3.5", -3.5f}, std::pair{"1e3", 1000.0f}}) {
+    std::string data = std::string(text) + kGood.substr(kGood.find('\r'));
+    Loaded l(data);
+    EXPECT_TRUE(l.ok) << text;
+    EXPECT_EQ(l.m.money_in, value) << text;
+  }
+}
+
+TEST(SavedFile, LinesAfterTheSixteenthAreIgnored) {
+  Loaded l(kGood + "garbage, \"more\"\r\n\x01\x02");
+  EXPECT_TRUE(l.ok);
+  EXPECT_EQ(saved_values(l.m), kGood);
+}
+
+TEST(SavedFile, BadValuesStopTheReadAndKeepWhatCameBefore) {
+  struct Case {
+    std::string data;
+    int good_lines;  // numbers read before the failure
+  };
+  auto replace_line = [](int line, std::string text) {
+    std::string data = kGood;
+    std::size_t start = 0;
+    for (int i = 1; i < line; ++i) start = data.find("\r\n", start) + 2;
+    data.replace(start, data.find("\r\n", start) - start, text);
+    return data;
+  };
+  for (const Case& c : {Case{replace_line(2, "twelve"), 1}, Case{replace_line(1, "nan"), 0},
+                        Case{replace_line(3, "inf"), 2}, Case{replace_line(4, "1e39"), 3},
+                        Case{replace_line(2, ""), 1}, Case{replace_line(10, "40000"), 8},
+                        Case{replace_line(11, "7.5"), 8}, Case{replace_line(13, "\"2\""), 8},
+                        Case{replace_line(14, "\"off"), 8}, Case{kGood.substr(0, 44), 8},
+                        Case{"", 0}}) {
+    Loaded l(c.data);
+    EXPECT_FALSE(l.ok) << c.data;
+    EXPECT_EQ(l.m.money_in, c.good_lines >= 1 ? 125 : 0) << c.data;
+    EXPECT_EQ(l.m.machine_take, c.good_lines >= 8 ? 3 : 0) << c.data;
+    EXPECT_EQ(l.m.led_colour, 0);
+  }
+}
+
+TEST(SavedFile, RandomBytesNeverCrashOrHang) {
+  std::mt19937 gen(20261213);
+  std::uniform_int_distribution<int> byte(0, 255), len(0, 200), pick(0, 5);
+  const std::string alphabet = "0123456789.,-+eE\" \t\r\nabc";
+  for (int i = 0; i < 20000; ++i) {
+    std::string data;
+    if (pick(gen) == 0) {
+      data = kGood;
+      for (int k = len(gen) % 8; k >= 0; --k)
+        data[static_cast<std::size_t>(len(gen)) % data.size()] = static_cast<char>(byte(gen));
+    } else {
+      int n = len(gen);
+      for (int k = 0; k < n; ++k)
+        data += pick(gen) ? alphabet[static_cast<std::size_t>(byte(gen)) % alphabet.size()]
+                          : static_cast<char>(byte(gen));
+    }
+    // Only what the string holds is read: a copy on the heap lets the
+    // sanitiser catch any read past its end.
+    auto heap = std::make_unique<char[]>(data.size());
+    std::copy(data.begin(), data.end(), heap.get());
+    Machine m;
+    read_saved_values(std::string_view(heap.get(), data.size()), m);
+  }
+}
+
+class SavedFileOnDisk : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("plindle-test-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override {
+    fs::permissions(dir, fs::perms::owner_all);
+    fs::remove_all(dir);
+  }
+  std::string contents() {
+    std::ifstream in(dir / "game.dat", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  void put(const std::string& text) { std::ofstream(dir / "game.dat", std::ios::binary) << text; }
+  fs::path dir;
+};
+
+TEST_F(SavedFileOnDisk, StartUpAppliesTheOptionsAndExitSavesThem) {
+  put(kGood);
+  SavedFile file(dir);
+  Rig r;
+  r.m = Machine();
+  r.m.file = &file;
+  machine_window_load(r.m);
+  EXPECT_EQ(r.m.credits, 20);
+  EXPECT_EQ(r.m.display.text, "£0.00                20");
+  EXPECT_TRUE(r.m.is_checked(MenuId::soundoff));
+  EXPECT_TRUE(r.m.is_checked(MenuId::floff));  // "maybe" is not "yes"
+  EXPECT_TRUE(r.m.is_checked(MenuId::sre));
+  EXPECT_TRUE(r.m.is_checked(MenuId::blueled));
+  EXPECT_EQ(r.m.display.colour, 16776960);
+  r.m.choose(MenuId::redled);
+  r.m.choose(MenuId::exgam);
+  EXPECT_TRUE(r.m.ended);
+  std::string expected = kGood;
+  expected.replace(expected.size() - 3, 1, "1");
+  EXPECT_EQ(contents(), expected);
+  EXPECT_FALSE(fs::exists(dir / "game.dat.tmp"));
+}
+
+TEST_F(SavedFileOnDisk, ColourOutsideTheOptionsChecksNoColour) {
+  for (const char* colour : {"0", "7"}) {
+    std::string data = kGood;
+    data.replace(data.size() - 3, 1, colour);
+    put(data);
+    SavedFile file(dir);
+    Machine m;
+    m.file = &file;
+    machine_window_load(m);
+    for (MenuId item : {MenuId::redled, MenuId::pled, MenuId::pinkled, MenuId::blueled,
+                        MenuId::yelled, MenuId::gled})
+      EXPECT_FALSE(m.is_checked(item));
+    EXPECT_EQ(m.display.colour, 0);
+    EXPECT_TRUE(m.is_checked(MenuId::soundoff));
+  }
+}
+
+TEST_F(SavedFileOnDisk, MissingOrBadFileLeavesNoOptionsAndNoSound) {
+  for (bool bad : {false, true}) {
+    if (bad) put("1\r\n2\r\nthree\r\n");
+    SavedFile file(dir);
+    Machine m;
+    m.file = &file;
+    machine_window_load(m);
+    EXPECT_EQ(m.sound, Word::unset);
+    EXPECT_EQ(m.display.text, "");
+    EXPECT_FALSE(m.is_checked(MenuId::soundon));
+    EXPECT_FALSE(m.is_checked(MenuId::soundoff));
+    EXPECT_FALSE(m.is_checked(MenuId::fre));
+    EXPECT_EQ(m.credits, 20);
+    EXPECT_EQ(m.money_out, bad ? 2 : 0);
+  }
+}
+
+TEST_F(SavedFileOnDisk, TheCloseBoxSavesLikeExit) {
+  SavedFile file(dir);
+  Machine m;
+  m.file = &file;
+  machine_window_load(m);
+  m.money_in = 42.5f;
+  m.close_window();
+  EXPECT_TRUE(m.ended);
+  EXPECT_EQ(contents().substr(0, 6), "42.5\r\n");
+}
+
+TEST_F(SavedFileOnDisk, AFailedSaveIsReportedAndLeavesTheOldFileWhole) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  put(kGood);
+  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+  SavedFile file(dir);
+  Rig r;
+  r.m.file = &file;
+  r.m.money_in = 1;
+  r.m.choose(MenuId::exgam);
+  EXPECT_TRUE(r.m.ended);
+  ASSERT_EQ(r.messages.size(), 1u);
+  EXPECT_NE(r.messages[0].find("Permission denied"), std::string::npos);
+  EXPECT_EQ(contents(), kGood);
+}
+
+TEST_F(SavedFileOnDisk, AFolderInTheWayIsReportedAndNothingIsLost) {
+  put(kGood);
+  fs::create_directories(dir / "game.dat.tmp");  // the temporary file cannot be made
+  SavedFile file(dir);
+  Rig r;
+  r.m.file = &file;
+  r.m.choose(MenuId::exgam);
+  ASSERT_EQ(r.messages.size(), 1u);
+  EXPECT_NE(r.messages[0].find("Is a directory"), std::string::npos);
+  EXPECT_EQ(contents(), kGood);
+}
+
+}  // namespace
+}  // namespace plindle::test
