@@ -21,9 +21,8 @@ TEST(BankAndCreditsLine, BankSixteenSpacesCredits) {
     const char* credits_text;
   };
   const Case cases[] = {
-      {0, 20, "£0.00", "20"},         {2.4f, 3, "£2.40", "3"},
-      {1234.5f, 19, "£1,234.50", "19"}, {0.2f, 0.25f, "£0.20", "0.25"},
-      {-0.2f, 0, "-£0.20", "0"},      {0, -1, "£0.00", "-1"},
+      {0, 20, "£0.00", "20"},         {2.4f, 3, "£2.40", "3"},   {1234.5f, 19, "£1,234.50", "19"},
+      {0.2f, 0.25f, "£0.20", "0.25"}, {-0.2f, 0, "-£0.20", "0"}, {0, -1, "£0.00", "-1"},
   };
   for (const Case& c : cases) {
     Machine m;
@@ -159,8 +158,8 @@ TEST(StartUp, WindowsLampsButtonsAndValues) {
   for (auto [slot, image] : shown) EXPECT_EQ(m.slot(slot).image, image) << slot_name(slot);
   for (int k = 1; k <= 9; ++k) EXPECT_EQ(m.slot(grid_slot(k)).image, Image::slight) << k;
   for (int k = 1; k <= 11; ++k) EXPECT_EQ(m.slot(cash_slot(k)).image, cash_light(k)) << k;
-  for (SlotId b : {SlotId::start, SlotId::hold1, SlotId::hold2, SlotId::hold3,
-                   SlotId::cancelbutton, SlotId::stopper, SlotId::Picture1})
+  for (SlotId b : {SlotId::start, SlotId::hold1, SlotId::hold2, SlotId::hold3, SlotId::cancelbutton,
+                   SlotId::stopper, SlotId::Picture1})
     EXPECT_TRUE(m.slot(b).enabled) << slot_name(b);
 
   for (std::size_t i = 0; i < kTimerCount; ++i) {
@@ -212,9 +211,9 @@ TEST(StartUp, UnexpectedOptionValues) {
   file.flashing_logo = Word::no;
   m.file = &file;
   machine_window_load(m);
-  for (MenuId item : {MenuId::redled, MenuId::pled, MenuId::pinkled, MenuId::blueled,
-                      MenuId::yelled, MenuId::gled, MenuId::fre, MenuId::sre, MenuId::rre,
-                      MenuId::soundon, MenuId::flon})
+  for (MenuId item :
+       {MenuId::redled, MenuId::pled, MenuId::pinkled, MenuId::blueled, MenuId::yelled,
+        MenuId::gled, MenuId::fre, MenuId::sre, MenuId::rre, MenuId::soundon, MenuId::flon})
     EXPECT_FALSE(m.is_checked(item)) << menu_item(item).name;
   EXPECT_TRUE(m.is_checked(MenuId::soundoff));
   EXPECT_TRUE(m.is_checked(MenuId::floff));

@@ -1,0 +1,173 @@
+// The scheduler in virtual and real time, and the machine's timer table.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "machine/machine.hpp"
+#include "machine/timers.hpp"
+#include "platform/scheduler.hpp"
+
+namespace plindle {
+namespace {
+
+using Tick = std::pair<std::size_t, Millis>;  // timer, time of its tick
+
+// Drives a scheduler the way the machine does: every tick due up to and
+// including `t`, in order, each with an optional handler.
+template <std::size_t N>
+struct Driver {
+  explicit Driver(const std::array<Millis, N>& intervals) : s(intervals) {}
+
+  void advance_to(Millis t) {
+    while (auto id = s.next_due(t)) {
+      s.begin_tick(*id);
+      ticks.emplace_back(*id, s.now());
+      if (on_tick) on_tick(*id);
+    }
+    s.set_now(t);
+  }
+
+  Scheduler<N> s;
+  std::vector<Tick> ticks;
+  std::function<void(std::size_t)> on_tick;
+};
+
+TEST(Scheduler, FirstTickComesOneIntervalAfterEnabling) {
+  Driver<2> d({100, 30});
+  d.advance_to(40);
+  d.s.enable(0);
+  d.s.enable(1);
+  EXPECT_EQ(d.s.due(0), 140);
+  EXPECT_EQ(d.s.due(1), 70);
+  d.advance_to(139);
+  EXPECT_EQ(d.ticks, (std::vector<Tick>{{1, 70}, {1, 100}, {1, 130}}));
+}
+
+TEST(Scheduler, TicksDueExactlyAtTheEndOfAnAdvanceRun) {
+  Driver<1> d({50});
+  d.s.enable(0);
+  d.advance_to(49);
+  EXPECT_TRUE(d.ticks.empty());
+  EXPECT_EQ(d.s.now(), 49);
+  d.advance_to(100);
+  EXPECT_EQ(d.ticks, (std::vector<Tick>{{0, 50}, {0, 100}}));
+  EXPECT_EQ(d.s.now(), 100);
+}
+
+TEST(Scheduler, TimersDueTogetherTickInTableOrder) {
+  // Timer 2 is enabled first and timer 0 last: the order of enabling does not
+  // matter, only the table order.
+  Driver<3> d({100, 50, 100});
+  d.s.enable(2);
+  d.s.enable(1);
+  d.s.enable(0);
+  d.advance_to(200);
+  EXPECT_EQ(d.ticks,
+            (std::vector<Tick>{
+                {1, 50}, {0, 100}, {1, 100}, {2, 100}, {1, 150}, {0, 200}, {1, 200}, {2, 200}}));
+}
+
+TEST(Scheduler, EnablingARunningTimerChangesNothing) {
+  Driver<1> d({50});
+  d.s.enable(0);
+  d.advance_to(30);
+  d.s.enable(0);
+  EXPECT_EQ(d.s.due(0), 50);
+  d.advance_to(100);
+  EXPECT_EQ(d.ticks, (std::vector<Tick>{{0, 50}, {0, 100}}));
+}
+
+TEST(Scheduler, DisableThenEnableStartsAFreshInterval) {
+  Driver<1> d({50});
+  d.s.enable(0);
+  d.advance_to(30);
+  d.s.disable(0);
+  EXPECT_FALSE(d.s.enabled(0));
+  d.s.enable(0);
+  d.advance_to(100);
+  EXPECT_EQ(d.ticks, (std::vector<Tick>{{0, 80}}));
+}
+
+TEST(Scheduler, TimerEnabledByATickStartsOneIntervalAfterThatTick) {
+  // Timer 0 hands over to timer 1 on its first tick, as the reel timers do;
+  // timer 1's first tick falls inside the same advance run.
+  Driver<2> d({50, 50});
+  d.on_tick = [&](std::size_t id) {
+    if (id == 0) {
+      d.s.disable(0);
+      d.s.enable(1);
+    }
+  };
+  d.s.enable(0);
+  d.advance_to(100);
+  EXPECT_EQ(d.ticks, (std::vector<Tick>{{0, 50}, {1, 100}}));
+  EXPECT_FALSE(d.s.enabled(0));
+  EXPECT_EQ(d.s.due(1), 150);
+}
+
+TEST(Scheduler, TimerDisabledByAnEarlierTickOfTheSameMomentDoesNotTick) {
+  Driver<2> d({100, 100});
+  d.on_tick = [&](std::size_t id) {
+    if (id == 0) d.s.disable(1);
+  };
+  d.s.enable(0);
+  d.s.enable(1);
+  d.advance_to(100);
+  EXPECT_EQ(d.ticks, (std::vector<Tick>{{0, 100}}));
+}
+
+TEST(Scheduler, RealTimeLaggardTicksOnceAndReschedulesFromNow) {
+  Scheduler<1> s(std::array<Millis, 1>{50});
+  s.enable(0);
+  // Slightly late: the cadence is kept.
+  s.begin_tick_realtime(0, 60);
+  EXPECT_EQ(s.now(), 60);
+  EXPECT_EQ(s.due(0), 100);
+  // Far behind (several intervals missed): one tick, the next one interval from now.
+  s.begin_tick_realtime(0, 330);
+  EXPECT_EQ(s.now(), 330);
+  EXPECT_EQ(s.due(0), 380);
+}
+
+TEST(MachineClock, PumpInRealTimeRunsEachDueTimerOnce) {
+  Machine m;
+  m.reelspin_mode = 2;
+  m.anim_step = 1;
+  m.held1 = m.held2 = m.held3 = Word::no;
+  m.dont_hold_advice = Word::false_;
+  m.enable(TimerId::reelspin1);
+  m.pump_realtime(1000);  // twenty intervals late
+  EXPECT_EQ(m.anim_step, 2);
+  EXPECT_EQ(m.now(), 1000);
+  EXPECT_EQ(m.scheduler.due(static_cast<std::size_t>(TimerId::reelspin1)), 1050);
+}
+
+TEST(TimerTable, IntervalsOfTheMachinesTimers) {
+  const std::vector<std::pair<std::string, Millis>> table = {
+      {"butflash", 150},          {"reelspin1", 50},      {"reelspin2", 50},
+      {"reelspin3", 50},          {"spinreel1", 50},      {"spinreel2", 50},
+      {"spinreel3", 50},          {"start_spin_in", 100}, {"banktocredits", 100},
+      {"wintobank", 80},          {"bonus_win", 250},     {"cash_win", 55},
+      {"start_repeatchance", 50}, {"yes_no", 100},        {"yes_no2", 100},
+      {"start_winstreak", 120},   {"redstreak", 100},     {"bluestreak", 100},
+      {"mixedstreak", 100},       {"nudgetimer", 150},    {"addnudges", 350},
+      {"nudge_text", 400},        {"skill_nudges", 200},  {"pseudo_nudges", 100},
+      {"percentagetimer", 500},   {"Timer1", 200},
+  };
+  // Listed in the documented tie order, butflash first.
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const auto& [name, interval] = table[i];
+    auto id = timer_by_name(name);
+    ASSERT_TRUE(id) << name;
+    EXPECT_EQ(static_cast<std::size_t>(*id), i) << name;
+    EXPECT_EQ(timer_info(*id).interval, interval) << name;
+  }
+  EXPECT_EQ(table.size(), kTimerCount);
+  EXPECT_FALSE(timer_by_name("reelspin4"));
+}
+
+}  // namespace
+}  // namespace plindle

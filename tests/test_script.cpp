@@ -1,0 +1,279 @@
+// The script console: commands, print formats and the handling of commands
+// that cannot be run.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "app/script.hpp"
+
+namespace plindle {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int status;
+  std::string out, err;
+};
+
+class Script : public ::testing::Test {
+ protected:
+  Script() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    data_dir = fs::temp_directory_path() / (std::string("plindle-script-") + info->name() + "-" +
+                                            std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    fs::create_directories(data_dir);
+  }
+  ~Script() override { fs::remove_all(data_dir); }
+
+  Result run(const std::string& script, std::uint64_t seed = 1) {
+    std::istringstream in(script);
+    std::ostringstream out, err;
+    ScriptOptions opt;
+    opt.seed = seed;
+    opt.data_dir = data_dir.string();
+    int status = run_script(in, out, err, opt);
+    return {status, out.str(), err.str()};
+  }
+  // Runs a script that must succeed and returns what it printed.
+  std::string output(const std::string& script) {
+    Result r = run(script);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    return r.out;
+  }
+
+  fs::path data_dir;
+};
+
+TEST_F(Script, PrintFormatsOfAFreshMachine) {
+  EXPECT_EQ(output("print credits anim_step reel1_pos hold_offer held1 display colour\n"
+                   "print start reel2 cash7 grid5 reelspin1 butflash soundon fre\n"
+                   "print cues messages time\n"),
+            "credits=20\n"
+            "anim_step=0\n"
+            "reel1_pos=0\n"
+            "hold_offer=\"\"\n"
+            "held1=no\n"
+            "display=\"\"\n"
+            "colour=0\n"
+            "start=startpicdark enabled\n"
+            "reel2=cbp enabled\n"
+            "cash7=cash7light enabled\n"
+            "grid5=slight enabled\n"
+            "reelspin1=off\n"
+            "butflash=on\n"
+            "soundon=unchecked\n"
+            "fre=unchecked\n"
+            "cues=\n"
+            "messages=\n"
+            "time=0\n");
+}
+
+TEST_F(Script, SetThenPrintEachKindOfField) {
+  EXPECT_EQ(output("set drift 0.2\n"
+                   "set bank -0.2\n"
+                   "set credits 1.6\n"
+                   "set hopper 125\n"
+                   "set reel1_pos -1\n"
+                   "set anim_step 7\n"
+                   "set sound loud\n"
+                   "set held2 \"\"\n"
+                   "set hold_offer \"yes\"\n"
+                   "print drift bank credits hopper reel1_pos anim_step sound held2 hold_offer\n"),
+            "drift=0.2\nbank=-0.2\ncredits=1.6\nhopper=125\nreel1_pos=-1\nanim_step=7\n"
+            "sound=loud\nheld2=\"\"\nhold_offer=yes\n");
+}
+
+TEST_F(Script, BlankLinesAndCommentsAreSkipped) {
+  EXPECT_EQ(output("# a comment\n\n   \n\t\n  # indented comment\nprint credits\n"),
+            "credits=20\n");
+}
+
+TEST_F(Script, DisplayTextKeepsItsLeadingSpaces) {
+  EXPECT_EQ(output("click soundon\n"
+                   "set spin_in_due true\n"
+                   "set line_symbol2 bell\n"
+                   "set line_symbol3 bell\n"
+                   "click start\n"
+                   "print display cues credits start_spin_in\n"),
+            "display=\"    *** I LIKE IT ***\"\ncues=like-it.wav\ncredits=20\n"
+            "start_spin_in=on\n");
+}
+
+TEST_F(Script, PaidGameWithForcedReelsSettlesWhenTheLastReelStops) {
+  EXPECT_EQ(output("click soundon\n"
+                   "set credits 1\n"
+                   "rnd 0.25 0.3125 0.375\n"
+                   "click start\n"
+                   "print cues display\n"
+                   "settle\n"
+                   "print time cues cues credits reel1_pos reel2_pos reel3_pos\n"
+                   "print line_symbol1 line_symbol2 line_symbol3 reel3 start display\n"),
+            "cues=start.wav\n"
+            "display=\"£0.00                0\"\n"
+            "time=650\n"
+            "cues=reelstop.wav reelstop.wav reelstop.wav\n"
+            "cues=\n"
+            "credits=0\n"
+            "reel1_pos=5\nreel2_pos=6\nreel3_pos=7\n"
+            "line_symbol1=cherry\nline_symbol2=melon\nline_symbol3=pound\n"
+            "reel3=mps enabled\n"
+            "start=startpicdark disabled\n"
+            "display=\"£0.00                0\"\n");
+}
+
+TEST_F(Script, WaitRunsTheTicksDueAtItsEnd) {
+  EXPECT_EQ(output("click start\n"
+                   "wait 249\n"
+                   "print reelspin1 reelspin2\n"
+                   "wait 1\n"
+                   "print reelspin1 reelspin2 time\n"
+                   "wait 0\n"
+                   "print time\n"),
+            "reelspin1=on\nreelspin2=off\nreelspin1=off\nreelspin2=on\ntime=250\ntime=250\n");
+}
+
+TEST_F(Script, SettleStopsAtItsLimit) {
+  EXPECT_EQ(output("click statscreen\n"  // its own timers do not count
+                   "settle\n"
+                   "print time\n"
+                   "set credits 1\n"
+                   "click start\n"
+                   "settle 100\n"
+                   "print time reelspin1\n"
+                   "settle 549\n"
+                   "print time reelspin3\n"
+                   "settle 1\n"
+                   "print time reelspin3\n"),
+            "time=0\n"
+            "settle: timed out\n"
+            "time=100\nreelspin1=on\n"
+            "settle: timed out\n"
+            "time=649\nreelspin3=on\n"
+            "time=650\nreelspin3=off\n");
+}
+
+TEST_F(Script, ClicksOnMenuItemsAndDisabledButtons) {
+  EXPECT_EQ(output("click blueled\n"
+                   "print colour led_colour blueled redled\n"
+                   "click redled\n"
+                   "print colour led_colour blueled redled\n"
+                   "click sre\n"
+                   "print reelspin_mode sre\n"
+                   "click start\n"
+                   "click start\n"
+                   "print credits\n"),
+            "colour=16776960\nled_colour=4\nblueled=checked\nredled=unchecked\n"
+            "colour=255\nled_colour=1\nblueled=unchecked\nredled=checked\n"
+            "reelspin_mode=2\nsre=checked\n"
+            "credits=19\n");
+}
+
+TEST_F(Script, NewForcedValuesReplaceThoseNotYetDrawn) {
+  EXPECT_EQ(output("rnd 0.9 0.9 0.9\n"
+                   "rnd 0.25 0.3125 0.375\n"
+                   "set credits 1\n"
+                   "click start\n"
+                   "settle\n"
+                   "print reel1_pos reel2_pos reel3_pos\n"),
+            "reel1_pos=5\nreel2_pos=6\nreel3_pos=7\n");
+}
+
+TEST_F(Script, TheSeedDecidesTheDraws) {
+  const std::string spin =
+      "set credits 1\nset drift 20\nclick start\nsettle\nprint reel1_pos reel2_pos reel3_pos\n";
+  Result a = run(spin, 1), again = run(spin, 1), b = run(spin, 2);
+  EXPECT_EQ(a.out, again.out);
+  EXPECT_NE(a.out, b.out);
+}
+
+TEST_F(Script, AnswerDecidesTheNextQuestionOnly) {
+  // The Statistics window's Reset asks before it resets the books.
+  std::string out = output(
+      "set money_in 5\n"
+      "click statscreen\n"
+      "click stats.Picture1\n"
+      "print money_in messages\n"
+      "answer yes\n"
+      "click stats.Picture1\n"
+      "print money_in\n"
+      "set money_in 3\n"
+      "click stats.Picture1\n"
+      "print money_in messages\n");
+  std::istringstream lines(out);
+  std::string no_answer, asked, after_yes, after_default, asked_twice;
+  std::getline(lines, no_answer);
+  std::getline(lines, asked);
+  std::getline(lines, after_yes);
+  std::getline(lines, after_default);
+  std::getline(lines, asked_twice);
+  EXPECT_EQ(no_answer, "money_in=5");
+  EXPECT_NE(after_yes, "money_in=5");
+  EXPECT_EQ(after_default, "money_in=3");
+  // One question each time, in quotes; the two since the last print are listed.
+  EXPECT_EQ(asked.rfind("messages=\"", 0), 0u) << asked;
+  EXPECT_EQ(asked.back(), '"');
+  std::string text = asked.substr(std::string("messages=").size());
+  EXPECT_EQ(asked_twice, "messages=" + text + " " + text);
+}
+
+TEST_F(Script, ExitAndTheCloseBoxEndTheScript) {
+  for (const char* end : {"exgam", "close"}) {
+    Result r = run(std::string("print credits\nclick ") + end + "\nprint credits\nbogus\n");
+    EXPECT_EQ(r.status, 0) << end;
+    EXPECT_EQ(r.out, "credits=20\n") << end;
+    EXPECT_EQ(r.err, "") << end;
+  }
+}
+
+TEST_F(Script, ExitWritesTheMachineFileInTheDataFolder) {
+  Result r = run("click exgam\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(fs::exists(data_dir / "game.dat"));
+}
+
+TEST_F(Script, CommandThatCannotBeRunStopsTheScript) {
+  struct Case {
+    const char* script;
+    int line;
+    const char* out;  // printed before the failing line
+  };
+  const Case cases[] = {
+      {"print credits\nspin\nprint credits\n", 2, "credits=20\n"},
+      {"# comment\n\nclick nothing\nprint credits\n", 3, ""},
+      {"click start\nclick\nprint credits\n", 2, ""},
+      {"print nothing\n", 1, ""},
+      {"set nothing 1\nprint credits\n", 1, ""},
+      {"set credits abc\nprint credits\n", 1, ""},
+      {"set credits\nprint credits\n", 1, ""},
+      {"set credits 1 2\nprint credits\n", 1, ""},
+      {"set anim_step 1.5\nprint anim_step\n", 1, ""},
+      {"set anim_step 40000\nprint anim_step\n", 1, ""},
+      {"wait -1\nprint time\n", 1, ""},
+      {"wait abc\nprint time\n", 1, ""},
+      {"wait 1.5\nprint time\n", 1, ""},
+      {"wait\nprint time\n", 1, ""},
+      {"settle soon\nprint time\n", 1, ""},
+      {"rnd 1\nprint time\n", 1, ""},
+      {"rnd -0.1\nprint time\n", 1, ""},
+      {"rnd 0.5 half\nprint time\n", 1, ""},
+      {"answer maybe\nprint time\n", 1, ""},
+      {"print credits\nset sound \"on\nprint sound\n", 2, "credits=20\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    Result r = run(c.script);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, c.out);
+    std::string prefix = "line " + std::to_string(c.line) + ": ";
+    EXPECT_EQ(r.err.rfind(prefix, 0), 0u) << r.err;
+    EXPECT_GT(r.err.size(), prefix.size() + 1) << "a reason follows the line number";
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line";
+  }
+}
+
+}  // namespace
+}  // namespace plindle
