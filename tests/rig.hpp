@@ -25,7 +25,7 @@ class Rig : public CueSink, public Dialogs {
     m.dialogs = this;
     m.random.seed(1);
     m.day_start_seconds = 43200;
-    machine_window_load(m, nullptr);
+    machine_window_load(m);
     m.sound = Word::on;  // cues are recorded in tests unless a test turns them off
   }
 
