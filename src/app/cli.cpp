@@ -4,16 +4,23 @@
 #include <iostream>
 #include <string>
 
+#include <unistd.h>
+
 #include "app/script.hpp"
+#include "app/simulate.hpp"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: plindle-cli script [--seed N] [--data-dir DIR] [FILE|-]\n"
+    "       plindle-cli simulate --games N [--seed S] [--strategy basic|none]\n"
+    "                            [--data-dir DIR] [--jobs J] [--json]\n"
     "       plindle-cli --help | --version\n"
     "\n"
     "script   runs the machine in virtual time from the commands of FILE\n"
-    "         (or standard input): click, wait, settle, set, rnd, answer, print.\n";
+    "         (or standard input): click, wait, settle, set, rnd, answer, print.\n"
+    "simulate plays N paid games of the machine as fast as it can, with a player\n"
+    "         that answers what the machine asks, and reports what it paid.\n";
 
 int usage_error(const std::string& what) {
   std::cerr << "plindle-cli: " << what << "\n" << kUsage;
@@ -53,6 +60,58 @@ int script_command(int argc, char** argv) {
   return plindle::run_script(in, std::cout, std::cerr, opt);
 }
 
+bool parse_count(const std::string& v, std::uint64_t& out) {
+  if (v.empty() || v.find_first_not_of("0123456789") != std::string::npos) return false;
+  try {
+    out = std::stoull(v);
+  } catch (const std::exception&) {
+    return false;
+  }
+  return true;
+}
+
+int simulate_command(int argc, char** argv) {
+  plindle::SimulationOptions opt;
+  bool have_games = false;
+  for (int i = 2; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](std::uint64_t& out) {
+      if (i + 1 >= argc || !parse_count(argv[i + 1], out)) return false;
+      ++i;
+      return true;
+    };
+    std::uint64_t v = 0;
+    if (a == "--games") {
+      if (!value(opt.games)) return usage_error("--games needs a number");
+      have_games = true;
+    } else if (a == "--seed") {
+      if (!value(v)) return usage_error("--seed needs a number");
+      opt.seed = v;
+    } else if (a == "--jobs") {
+      if (!value(v) || v < 1 || v > 256) return usage_error("--jobs needs a number from 1 to 256");
+      opt.jobs = static_cast<unsigned>(v);
+    } else if (a == "--strategy" && i + 1 < argc) {
+      auto s = plindle::strategy_by_name(argv[++i]);
+      if (!s) return usage_error(std::string("unknown strategy '") + argv[i] + "'");
+      opt.strategy = *s;
+    } else if (a == "--data-dir" && i + 1 < argc) {
+      opt.data_dir = argv[++i];
+    } else if (a == "--json") {
+      opt.json = true;
+    } else {
+      return usage_error("unknown option '" + a + "'");
+    }
+  }
+  if (!have_games) return usage_error("simulate needs --games N");
+  opt.progress = ::isatty(2) != 0;
+  plindle::SimulationResult r = plindle::simulate(opt);
+  if (opt.json)
+    plindle::print_json(std::cout, opt, r);
+  else
+    plindle::print_report(std::cout, opt, r);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -68,5 +127,6 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (cmd == "script") return script_command(argc, argv);
+  if (cmd == "simulate") return simulate_command(argc, argv);
   return usage_error("unknown command '" + cmd + "'");
 }

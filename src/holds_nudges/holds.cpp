@@ -31,12 +31,14 @@ bool good_pair(const Machine& m, int i, int j) {
 }  // namespace
 
 void decide_hold_offer(Machine& m) {
+  Word before = m.hold_offer;
   int r = m.draw(6);
   if (r == 1 || r == 3) m.hold_offer = Word::yes;
   if ((m.good_holds == 1 || m.good_holds == 2) && pair_of(m, Word::pound))
     m.hold_offer = Word::yes;
   if (m.good_holds == 1 && (pair_of(m, Word::cherry) || pair_of(m, Word::melon)))
     m.hold_offer = Word::yes;
+  if (m.hold_offer == Word::yes && before != Word::yes) ++m.tally.hold_offers;
 }
 
 void hold_reel(Machine& m, int k) {
@@ -53,6 +55,7 @@ void hold_reel(Machine& m, int k) {
 
 void judge_holds(Machine& m) {
   if (m.dont_hold_advice == Word::true_ || m.good_holds == 3) {
+    ++m.tally.bad_holds;
     m.show_text("    *** BAD HOLD ***");
     m.play(Cue::badhold);
     m.spin_in_due = Word::false_;
@@ -60,17 +63,24 @@ void judge_holds(Machine& m) {
     return;
   }
 
+  // The one pair held with the third reel free, if any.
   const Word y = Word::yes, n = Word::no;
+  int i = 0, j = 0;
   if (m.held1 == y && m.held2 == y && m.held3 == n) {
-    if (good_pair(m, 1, 2)) ++m.good_holds;
+    i = 1, j = 2;
   } else if (m.held1 == y && m.held3 == y && m.held2 == n) {
-    if (good_pair(m, 1, 3)) ++m.good_holds;
+    i = 1, j = 3;
   } else if (m.held2 == y && m.held3 == y && m.held1 == n) {
-    if (good_pair(m, 2, 3)) ++m.good_holds;
+    i = 2, j = 3;
+  }
+  if (i && good_pair(m, i, j)) {
+    ++m.good_holds;
+    ++m.tally.good_holds;
   }
 
   if (m.good_holds == 3) {
     m.spin_in_due = Word::true_;
+    ++m.tally.let_em_spin;
     m.show_text("      LET 'EM SPIN");
     m.hold_offer = Word::yes;
     m.play(Cue::okeydoke);
@@ -99,18 +109,21 @@ void decide_hold_advice(Machine& m) {
       return;
     }
     m.hold_offer = Word::yes;
+    ++m.tally.hold_offers;
   } else if (p >= 85.1f && p <= 9999) {
     if (r != 1) {
       m.hold_offer = Word::no;
       return;
     }
     m.hold_offer = Word::yes;
+    ++m.tally.hold_offers;
   }
 
   if (pair_on_line(m)) {
     m.dont_hold_advice = Word::true_;
     m.nudges = 0;
     m.hold_offer = Word::yes;
+    ++m.tally.dont_hold_any;
     m.show_text("     DON'T HOLD ANY");
     m.play(Cue::okeydoke);
     m.spin_in_due = Word::true_;

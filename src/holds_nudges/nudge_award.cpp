@@ -59,6 +59,7 @@ void award_nudges(Machine& m) {
   }
   clear_holds(m);
   m.nudge_mode = nudge_kind(m.drift);
+  ++m.tally.nudge_awards[static_cast<std::size_t>(m.nudge_mode - 1)];
   switch (m.nudge_mode) {
     case 1:
       m.nudges = nudges_at_once(m);

@@ -22,6 +22,7 @@ void nudge_reel(Machine& m, int k) {
   clear_streak_grid(m);
   light_streak_squares(m);
   --m.nudges;
+  ++m.tally.nudges_spent;
   evaluate_win_line(m);
 }
 

@@ -51,6 +51,7 @@ void start_game(Machine& m) {
   if (m.spin_in_due == Word::true_ && m.credits > 0.1f) {
     // I LIKE IT: no stake; the spin-in's reel stop clears spin_in_due.
     m.hold_offer = Word::no;
+    ++m.tally.spin_ins;
     m.play(Cue::like_it);
     m.show_text("    *** I LIKE IT ***");
     m.spin_in_step = 1;
@@ -60,6 +61,7 @@ void start_game(Machine& m) {
   if (!(m.credits > 0.1f)) return;
 
   clear_streak_grid(m);
+  ++m.tally.paid_games;
   m.play(Cue::start);
   m.spin_in_due = Word::false_;
   add_to(m.credits, -1);

@@ -11,6 +11,7 @@
 #include "machine/machine_state.hpp"
 #include "machine/slots.hpp"
 #include "machine/start_up.hpp"
+#include "machine/tally.hpp"
 #include "machine/timers.hpp"
 #include "payouts/statistics.hpp"
 #include "platform/hooks.hpp"
@@ -126,6 +127,9 @@ struct Machine : MachineState {
   void choose(MenuId item);
   // The window's close box: saves and ends like Exit.
   void close_window();
+
+  // Counts of play events, for reports.
+  Tally tally;
 
   // Set by Exit and the close box; a front end stops feeding events after it.
   bool ended = false;

@@ -75,6 +75,8 @@ void close_feature(Machine& m) {
 void tick_start_repeatchance(Machine& m) {
   int step = m.repeat_step;
   if (step == 0) {
+    if (m.repeat_kind == Word::jackpot || m.repeat_kind == Word::winstreak)
+      ++m.tally.repeats_offered[m.repeat_kind == Word::jackpot ? 0 : 1];
     m.play(Cue::repeat);
     m.show_text(kRepeatText);
   } else if (step >= 1 && step <= 9) {
@@ -145,12 +147,15 @@ void resolve_repeat(Machine& m) {
   bool yes = m.repeat_answer == Word::yes;
   if (m.repeat_kind == Word::jackpot && yes) {
     // Paid like any win; the offer opens again when the payment ends.
+    ++m.tally.repeats_taken[0];
+    m.tally.win(kJackpot);
     add_to(m.credits, -kJackpotRepeatCharge);
     show_bank_and_credits(m);
     m.win_value = kJackpot;
     m.enable(TimerId::wintobank);
   } else if (m.repeat_kind == Word::winstreak && yes) {
     // The animation runs on; the prize is drawn afresh with the same colour.
+    ++m.tally.repeats_taken[1];
     m.enable(TimerId::start_winstreak);
   } else {
     if (m.repeat_kind == Word::winstreak) {

@@ -13,8 +13,7 @@ namespace {
 bool is_seven(Word w) { return w == Word::rseven || w == Word::bseven; }
 bool is_bar(Word w) { return w == Word::gbar || w == Word::ybar || w == Word::rbar; }
 
-bool line_matches(const Machine& m, const PayLine& line) {
-  Word a = m.line_symbol1, b = m.line_symbol2, c = m.line_symbol3;
+bool line_matches(Word a, Word b, Word c, const PayLine& line) {
   bool alike = a == b && b == c;
   switch (line.test) {
     case LineTest::three_alike:
@@ -49,11 +48,20 @@ std::string_view streak_message(Word colour) {
   }
 }
 
+const PayLine* paying_line(Word a, Word b, Word c) {
+  for (const PayLine& line : kPayTable)
+    if (line_matches(a, b, c, line)) return &line;
+  return nullptr;
+}
+
 void evaluate_win_line(Machine& m) {
   for (const PayLine& line : kPayTable) {
-    if (line_matches(m, line)) {
+    if (line_matches(m.line_symbol1, m.line_symbol2, m.line_symbol3, line)) {
       m.win_value = line.prize;
-      if (line.symbol == Word::bell) m.repeat_kind = Word::jackpot;
+      if (line.symbol == Word::bell) {
+        m.repeat_kind = Word::jackpot;
+        ++m.tally.line_jackpots;
+      }
       break;
     }
   }
@@ -63,6 +71,7 @@ void evaluate_win_line(Machine& m) {
     m.hold_offer = Word::no;
     m.nudges = 0;
     m.streak_colour = streak;
+    ++m.tally.streaks[streak == Word::red ? 0 : streak == Word::blue ? 1 : 2];
     m.repeat_kind = Word::winstreak;
     m.show_text(streak_message(streak));
     m.play(Cue::winner);
@@ -76,6 +85,7 @@ void evaluate_win_line(Machine& m) {
     m.nudges = 0;
     m.play(Cue::winner);
     m.last_win = m.win_value;
+    m.tally.win(m.win_value);
     m.disable(SlotId::start);
     darken_cash_ladder(m);
     m.enable(TimerId::cash_win);

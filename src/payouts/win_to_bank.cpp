@@ -31,6 +31,7 @@ void transfer_20p(Machine& m) {
   add_to(m.bank, kTransfer);
   add_to(m.hopper, -kTransfer);
   add_to(m.money_out, kTransfer);
+  if (m.tally.paying_prize >= 0) m.tally.paid[static_cast<std::size_t>(m.tally.paying_prize)] += kTransfer;
   update_actual_percent(m);
 
   Line line;

@@ -97,6 +97,7 @@ void streak_stop_reel3(Machine& m) {
   m.last_win = m.win_value;
   darken_cash_ladder(m);
   add_to(m.streak_total, m.win_value);
+  m.tally.win(m.win_value);
   m.enable(TimerId::cash_win);
 }
 

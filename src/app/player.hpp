@@ -1,0 +1,45 @@
+// A player of ours for the simulator: answers whatever the machine asks.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace plindle {
+
+struct Machine;
+
+enum class Strategy {
+  basic,  // holds pairs, follows the advice, nudges onto wins and streak squares
+  none,   // never holds, nudges reel 1, stops selectors at once
+};
+
+std::optional<Strategy> strategy_by_name(std::string_view name);
+std::string_view strategy_name(Strategy s);
+
+class Player {
+ public:
+  explicit Player(Strategy s) : strategy_(s) {}
+
+  // What the player does now, if anything.
+  enum class Act {
+    nothing,
+    start_game,  // pressed Start for a new game (paid or spin-in)
+    other,       // any other press
+  };
+  Act act(Machine& m);
+
+  // True when the machine waits for Start to begin a new game.
+  static bool ready_for_game(const Machine& m);
+
+  std::uint64_t new_games = 0;  // New pressed with no money left
+
+ private:
+  void hold(Machine& m);
+  int reel_to_nudge(const Machine& m) const;
+
+  Strategy strategy_;
+  bool offer_answered_ = false;
+};
+
+}  // namespace plindle
