@@ -237,5 +237,25 @@ TEST(PaidGame, WinningLinePlaysThroughToStart) {
   EXPECT_TRUE(r.enabled(SlotId::start));
 }
 
+// Start is not given back between the end of a winning spin and the first
+// tick of its presentation: a press there would start a game over the win.
+TEST(PaidGame, NoStartBetweenAWinningSpinAndItsPresentation) {
+  struct Case {
+    int p1, p2, p3;
+    TimerId presentation;
+  };
+  for (Case c : {Case{14, 3, 14, TimerId::cash_win}, Case{9, 15, 10, TimerId::start_winstreak}}) {
+    Rig r;
+    r.m.drift = 20;  // streaks are not denied
+    r.rnd({Rig::pos(c.p1), Rig::pos(c.p2), Rig::pos(c.p3)});
+    r.click(SlotId::start);
+    while (!r.m.running(c.presentation)) ASSERT_TRUE(r.m.step(r.m.now() + 1000));
+    EXPECT_FALSE(r.enabled(SlotId::start));
+    r.click(SlotId::start);
+    EXPECT_FLOAT_EQ(r.m.credits, 19);
+    EXPECT_NE(r.m.streak_colour == Word::unset, c.presentation == TimerId::start_winstreak);
+  }
+}
+
 }  // namespace
 }  // namespace plindle::test

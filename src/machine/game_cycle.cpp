@@ -3,6 +3,7 @@
 
 #include "holds_nudges/holds.hpp"
 #include "holds_nudges/nudge_award.hpp"
+#include "machine/credits.hpp"
 #include "machine/display_options.hpp"
 #include "machine/machine.hpp"
 #include "payouts/win_line.hpp"
@@ -117,7 +118,9 @@ void finish_spin(Machine& m) {
     decide_hold_offer(m);
     if (m.hold_offer == Word::no) award_nudges(m);
   }
-  if (m.credits > 0 && m.nudges == 0)
+  // A win presentation or streak run started above keeps Start until it ends:
+  // a press in the moment before its first tick would start a game over it.
+  if (m.credits > 0 && m.nudges == 0 && !game_running(m))
     m.enable(SlotId::start);
   else
     m.show(SlotId::start, Image::startpicdark);

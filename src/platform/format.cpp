@@ -8,9 +8,37 @@
 
 namespace plindle {
 
+namespace {
+
+// Appends a whole number, with commas between thousands when asked.
+void append_whole(Number& out, std::uint64_t n, bool thousands) {
+  char digits[24];
+  int len = 0;
+  do {
+    digits[len++] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n);
+  for (int i = len - 1; i >= 0; --i) {
+    out << std::string_view(&digits[i], 1);
+    if (thousands && i > 0 && i % 3 == 0) out << ",";
+  }
+}
+
+}  // namespace
+
 Number money(float pounds) {
   Number out;
   double v = static_cast<double>(pounds);
+  if (std::fabs(v) < 1e15) {
+    auto pence = static_cast<std::uint64_t>(std::llround(std::fabs(v) * 100.0));
+    if (v < 0 && pence > 0) out << "-";
+    out << "£";
+    append_whole(out, pence / 100, true);
+    char tail[3] = {'.', static_cast<char>('0' + pence % 100 / 10),
+                    static_cast<char>('0' + pence % 10)};
+    out << std::string_view(tail, 3);
+    return out;
+  }
   if (!std::isfinite(v)) {
     out << (std::isnan(v) ? "£NaN" : (v < 0 ? "-£Infinity" : "£Infinity"));
     return out;
@@ -41,6 +69,16 @@ Number plain(float value) {
   if (v == 0) return Number("0");
   if (std::isnan(v)) return Number("NaN");
   if (std::isinf(v)) return Number(v < 0 ? "-Infinity" : "Infinity");
+  // Whole and quarter values (credits) without the general formatter.
+  if (std::fabs(v) < 1e6 && v * 4 == std::floor(v * 4)) {
+    double whole = std::trunc(std::fabs(v));
+    auto quarters = static_cast<int>((std::fabs(v) - whole) * 4);
+    if (v < 0) out << "-";
+    append_whole(out, static_cast<std::uint64_t>(whole), false);
+    constexpr std::string_view kQuarters[] = {"", ".25", ".5", ".75"};
+    out << kQuarters[quarters];
+    return out;
+  }
   char buf[40];
   std::snprintf(buf, sizeof buf, "%.7G", v);
   // Drop trailing zeros of the fraction, keeping any exponent.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <optional>
 
@@ -21,6 +22,8 @@ class Scheduler {
  public:
   static constexpr Millis kNever = INT64_MAX;
 
+  static_assert(N <= 64, "one bit a timer");
+
   explicit constexpr Scheduler(const std::array<Millis, N>& intervals) : interval_(intervals) {
     due_.fill(kNever);
   }
@@ -33,9 +36,15 @@ class Scheduler {
   // Enabling a stopped timer schedules its first tick one interval from now;
   // enabling a running one changes nothing.
   void enable(std::size_t id) {
-    if (due_[id] == kNever) due_[id] = now_ + interval_[id];
+    if (due_[id] == kNever) {
+      due_[id] = now_ + interval_[id];
+      running_ |= std::uint64_t{1} << id;
+    }
   }
-  void disable(std::size_t id) { due_[id] = kNever; }
+  void disable(std::size_t id) {
+    due_[id] = kNever;
+    running_ &= ~(std::uint64_t{1} << id);
+  }
   void set_enabled(std::size_t id, bool on) { on ? enable(id) : disable(id); }
 
   // The next timer due at or before `limit`, or nothing. Its tick is started
@@ -43,7 +52,8 @@ class Scheduler {
   std::optional<std::size_t> next_due(Millis limit) const {
     std::size_t best = N;
     Millis best_due = kNever;
-    for (std::size_t i = 0; i < N; ++i) {
+    for (std::uint64_t bits = running_; bits; bits &= bits - 1) {
+      auto i = static_cast<std::size_t>(std::countr_zero(bits));
       if (due_[i] < best_due) {
         best_due = due_[i];
         best = i;
@@ -77,6 +87,7 @@ class Scheduler {
  private:
   std::array<Millis, N> interval_;
   std::array<Millis, N> due_{};
+  std::uint64_t running_ = 0;  // one bit per enabled timer
   Millis now_ = 0;
 };
 
