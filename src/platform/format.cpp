@@ -12,16 +12,16 @@ namespace {
 
 // Appends a whole number, with commas between thousands when asked.
 void append_whole(Number& out, std::uint64_t n, bool thousands) {
-  char digits[24];
-  int len = 0;
+  char buf[32];
+  char* p = buf + sizeof buf;
+  int digits = 0;
   do {
-    digits[len++] = static_cast<char>('0' + n % 10);
+    if (thousands && digits > 0 && digits % 3 == 0) *--p = ',';
+    *--p = static_cast<char>('0' + n % 10);
     n /= 10;
+    ++digits;
   } while (n);
-  for (int i = len - 1; i >= 0; --i) {
-    out << std::string_view(&digits[i], 1);
-    if (thousands && i > 0 && i % 3 == 0) out << ",";
-  }
+  out << std::string_view(p, static_cast<std::size_t>(buf + sizeof buf - p));
 }
 
 }  // namespace
@@ -30,7 +30,7 @@ Number money(float pounds) {
   Number out;
   double v = static_cast<double>(pounds);
   if (std::fabs(v) < 1e15) {
-    auto pence = static_cast<std::uint64_t>(std::llround(std::fabs(v) * 100.0));
+    auto pence = static_cast<std::uint64_t>(std::fabs(v) * 100.0 + 0.5);
     if (v < 0 && pence > 0) out << "-";
     out << "£";
     append_whole(out, pence / 100, true);
