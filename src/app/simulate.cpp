@@ -170,6 +170,8 @@ SimulationResult simulate(const SimulationOptions& opt) {
     static_cast<Progress*>(ctx)->counter->store(n, std::memory_order_relaxed);
   };
   std::vector<Progress> ctx(jobs);
+  // Machines play on threads of their own; the calling thread draws the
+  // progress bar when asked for one.
   std::vector<std::thread> threads;
   for (unsigned j = 0; j < jobs; ++j) {
     std::uint64_t n = opt.games / jobs + (j < opt.games % jobs ? 1 : 0);
@@ -180,22 +182,26 @@ SimulationResult simulate(const SimulationOptions& opt) {
                                 &ctx[j]);
       done[j].store(n, std::memory_order_relaxed);
     };
-    if (jobs == 1)
+    if (jobs == 1 && !opt.progress)
       work();
     else
       threads.emplace_back(work);
   }
-  if (opt.progress && jobs > 1) {
+  if (opt.progress) {
+    constexpr int kWidth = 40;
     for (;;) {
       std::uint64_t total = 0;
       for (auto& d : done) total += d.load(std::memory_order_relaxed);
-      std::fprintf(stderr, "\r%3.0f%%", opt.games ? 100.0 * total / opt.games : 100.0);
+      double share = opt.games ? static_cast<double>(total) / static_cast<double>(opt.games) : 1;
+      int filled = static_cast<int>(share * kWidth);
+      std::fprintf(stderr, "\r[%-*.*s] %3.0f%%", kWidth, filled,
+                   "########################################", share * 100);
       if (total >= opt.games) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
+    std::fprintf(stderr, "\r%*s\r", kWidth + 8, "");
   }
   for (auto& t : threads) t.join();
-  if (opt.progress) std::fprintf(stderr, "\r    \r");
 
   SimulationResult total = results[0];
   for (unsigned j = 1; j < jobs; ++j) total.add(results[j]);
