@@ -231,5 +231,46 @@ TEST(LetEmSpin, ThreeConsecutiveGoodHoldsThenTheSpinInMakesTheLine) {
   EXPECT_EQ(r.m.good_holds, 0);
 }
 
+// LET 'EM SPIN earned by a hold pressed while a paid game's reels spin: the
+// spin ends as a paid spin and the next Start spins in on the held pair.
+TEST(LetEmSpin, EarnedDuringASpinWaitsForTheNextStart) {
+  Rig r;
+  r.m.drift = 20;
+  r.m.reel1_pos = 5;
+  r.m.reel2_pos = 1;
+  r.m.reel3_pos = 16;
+  line(r.m, Word::cherry, Word::bell, Word::cherry);
+  r.m.hold_offer = Word::yes;
+  r.click(SlotId::hold1);
+  r.m.good_holds = 2;
+  r.rnd({Rig::pos(2), pick(2, 6), pick(2, 2)});  // reel 2 lands on a pound; no offer, no nudges
+  r.click(SlotId::start);
+  r.wait(100);
+  r.click(SlotId::hold3);  // reels 1 and 3 hold the cherries: the third good hold
+  EXPECT_EQ(r.display(), "      LET 'EM SPIN");
+  ASSERT_TRUE(r.settle());
+  EXPECT_TRUE(r.enabled(SlotId::start));
+  EXPECT_FLOAT_EQ(r.m.credits, 19);
+  EXPECT_EQ(r.m.spin_in_due, Word::true_);
+  r.click(SlotId::start);
+  EXPECT_EQ(r.display(), "    *** I LIKE IT ***");
+  ASSERT_TRUE(r.settle());
+  EXPECT_EQ(r.m.line_symbol2, Word::cherry);
+  EXPECT_FLOAT_EQ(r.m.bank, 2.0f);
+  EXPECT_FLOAT_EQ(r.m.credits, 19);
+}
+
+TEST(SpinIn, WithNoPairLeftStartComesBack) {
+  Rig r;
+  line(r.m, Word::gbar, Word::ybar, Word::rbar);
+  r.m.spin_in_due = Word::true_;
+  r.click(SlotId::start);
+  r.settle();
+  EXPECT_EQ(r.m.spin_in_due, Word::false_);
+  EXPECT_TRUE(r.enabled(SlotId::start));
+  EXPECT_EQ(r.display(), "£0.00                20");
+  EXPECT_FLOAT_EQ(r.m.credits, 20);
+}
+
 }  // namespace
 }  // namespace plindle::test

@@ -94,6 +94,23 @@ TEST(Selectors, SkillStopsOnTheLampShownRandomDrawsAfresh) {
   EXPECT_EQ(random.m.pseudo_nudge_step, 4);  // resumes there next time
 }
 
+TEST(Selectors, TheStoppingPressDarkensStartSoASecondPressStartsNoGame) {
+  for (float drift : {7.0f, 12.0f}) {
+    Rig r;
+    r.m.drift = drift;
+    r.rnd({pick(1, 2)});
+    award_nudges(r.m);
+    r.wait(400);
+    r.rnd({pick(3, 5)});
+    r.click(SlotId::start);
+    EXPECT_FALSE(r.enabled(SlotId::start));
+    r.click(SlotId::start);
+    EXPECT_FLOAT_EQ(r.m.credits, 20);
+    EXPECT_FALSE(r.m.running(TimerId::reelspin1));
+    EXPECT_GT(r.m.nudges, 0);
+  }
+}
+
 TEST(NudgeText, AlternatesTheCallWithTheCount) {
   for (auto [n, count] : {std::pair{1, "    YOU HAVE 1 NUDGE"}, std::pair{3, "   YOU HAVE 3 NUDGES"}}) {
     Rig r;

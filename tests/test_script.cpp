@@ -235,6 +235,15 @@ TEST_F(Script, ExitWritesTheMachineFileInTheDataFolder) {
   EXPECT_TRUE(fs::exists(data_dir / "game.dat"));
 }
 
+TEST_F(Script, AFailedSaveAtExitIsShownOnStandardError) {
+  fs::create_directories(data_dir / "game.dat.tmp");
+  Result r = run("click exgam\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err.rfind("message: The machine could not be saved: ", 0), 0u) << r.err;
+  EXPECT_FALSE(fs::exists(data_dir / "game.dat"));
+}
+
 TEST_F(Script, CommandThatCannotBeRunStopsTheScript) {
   struct Case {
     const char* script;
@@ -245,6 +254,7 @@ TEST_F(Script, CommandThatCannotBeRunStopsTheScript) {
       {"print credits\nspin\nprint credits\n", 2, "credits=20\n"},
       {"# comment\n\nclick nothing\nprint credits\n", 3, ""},
       {"click start\nclick\nprint credits\n", 2, ""},
+      {"click start hold1\nprint credits\n", 1, ""},
       {"print nothing\n", 1, ""},
       {"set nothing 1\nprint credits\n", 1, ""},
       {"set credits abc\nprint credits\n", 1, ""},

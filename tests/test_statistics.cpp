@@ -47,6 +47,16 @@ TEST(Statistics, TwentyGamesAndATwoPoundWinAfterAReset) {
   EXPECT_EQ(box(r, StatsBox::difference), " +5.714");
 }
 
+TEST(Statistics, OpeningFillsTheBoxesWithAFreshPercent) {
+  Rig r;
+  r.m.money_in = 100;
+  r.m.money_out = 80;
+  r.m.choose(MenuId::statscreen);
+  EXPECT_EQ(box(r, StatsBox::moneyin), " £100.00");
+  EXPECT_EQ(box(r, StatsBox::pcent), " 80%");
+  EXPECT_EQ(box(r, StatsBox::difference), " 0");
+}
+
 TEST(Statistics, NoMoneyInLeavesThePercentAndStillWritesTheBoxes) {
   Rig r;
   r.m.actual_percent = 12.5f;

@@ -90,8 +90,9 @@ double parse_decimal(const std::string& s) {
 
 class Console {
  public:
-  Console(std::ostream& out, const ScriptOptions& opt)
-      : out_(out), file_(opt.data_dir.empty() ? default_data_dir() : std::filesystem::path(opt.data_dir)) {
+  Console(std::ostream& out, std::ostream& err, const ScriptOptions& opt)
+      : out_(out),
+        err_(err), file_(opt.data_dir.empty() ? default_data_dir() : std::filesystem::path(opt.data_dir)) {
     m_.cue_sink = &cues_;
     m_.dialogs = &dialogs_;
     if (opt.seed) {
@@ -112,7 +113,10 @@ class Console {
   // Runs one command; false when the script ends here (Exit, the close box).
   bool run(const std::vector<std::string>& w) {
     const std::string& cmd = w[0];
-    if (cmd == "click") return click(arg(w, 1));
+    if (cmd == "click") {
+      need(w, 2);
+      return click(w[1]);
+    }
     if (cmd == "wait") {
       need(w, 2);
       m_.advance(parse_whole(w[1], 0, INT64_MAX / 4));
@@ -143,18 +147,19 @@ class Console {
   }
 
  private:
-  static const std::string& arg(const std::vector<std::string>& w, std::size_t i) {
-    if (w.size() <= i) throw ScriptError{"missing value"};
-    return w[i];
-  }
   static void need(const std::vector<std::string>& w, std::size_t n) {
     if (w.size() < n) throw ScriptError{"missing value"};
     if (w.size() > n) throw ScriptError{"too many values"};
   }
 
   bool click(const std::string& name) {
-    if (name == "close") {
-      m_.close_window();
+    if (name == "close" || name == "exgam") {
+      // The script ends here, so a message box about a failed save goes to
+      // standard error where it can still be seen.
+      std::size_t shown = dialogs_.shown.size();
+      name == "close" ? m_.close_window() : m_.choose(MenuId::exgam);
+      for (std::size_t i = shown; i < dialogs_.shown.size(); ++i)
+        err_ << "message: " << dialogs_.shown[i] << '\n';
       return false;
     }
     if (name == "stats.Picture1" || name == "stats.picture2") {
@@ -234,7 +239,7 @@ class Console {
             }
           },
           f->member);
-    } else if (item == "display") {
+    } else if (item == "display" || item == "displayline") {
       v = '"' + m_.display.text + '"';
     } else if (item == "colour") {
       v = std::to_string(m_.display.colour);
@@ -268,6 +273,7 @@ class Console {
   }
 
   std::ostream& out_;
+  std::ostream& err_;
   SavedFile file_;
   Machine m_;
   RecordingCues cues_;
@@ -277,7 +283,7 @@ class Console {
 }  // namespace
 
 int run_script(std::istream& in, std::ostream& out, std::ostream& err, const ScriptOptions& opt) {
-  Console console(out, opt);
+  Console console(out, err, opt);
   std::string line;
   long number = 0;
   while (std::getline(in, line)) {

@@ -23,8 +23,11 @@ void show_holds(Machine& m, Image image) {
 }  // namespace
 
 void click_start(Machine& m) {
+  // The press that stops a selector is not a game: Start stays dark until the
+  // nudges are spent, so a second press cannot start one over them.
   if (m.running(TimerId::skill_nudges)) {
     // The skill selector stops on the count it shows.
+    m.disable(SlotId::start);
     m.disable(TimerId::skill_nudges);
     m.disable(SlotId::stopper);
     show_holds(m, Image::holdpicdark);
@@ -33,6 +36,7 @@ void click_start(Machine& m) {
   }
   if (m.running(TimerId::pseudo_nudges)) {
     // Random nudges: the lamps were for show; the count is drawn now.
+    m.disable(SlotId::start);
     m.disable(SlotId::stopper);
     m.disable(TimerId::pseudo_nudges);
     m.nudges = m.draw(5);
@@ -92,6 +96,7 @@ void tick_start_spin_in(Machine& m) {
 
 void spin_in(Machine& m) {
   m.held1 = m.held2 = m.held3 = Word::no;
+  m.spinning_in = true;
   if (m.line_symbol3 == m.line_symbol2) {
     m.line_symbol1 = m.line_symbol2;
     m.held2 = m.held3 = Word::yes;
@@ -104,6 +109,13 @@ void spin_in(Machine& m) {
     m.line_symbol3 = m.line_symbol1;
     m.held1 = m.held2 = Word::yes;
     m.enable(TimerId::reelspin3);
+  } else {
+    // No pair left to complete: the spin-in is void and Start comes back
+    // rather than staying dark for good.
+    m.spinning_in = false;
+    m.spin_in_due = Word::false_;
+    show_bank_and_credits(m);
+    if (m.credits > 0) m.enable(SlotId::start);
   }
 }
 

@@ -99,6 +99,9 @@ struct Machine : MachineState {
   enum class StatsButton { reset, back };
   void click_statistics(StatsButton b);
 
+  // The reel now spinning is the I LIKE IT spin-in's.
+  bool spinning_in = false;
+
   // Coins clicked during a game: Start comes back with the credits once the game is over.
   bool coins_start_pending = false;
 

@@ -87,7 +87,7 @@ void open_statistics(Machine& m) {
     m.stats.open = true;
     set_box(m, StatsBox::text4, "80.00%");
     // The boxes show the books at once rather than blank until the first refresh.
-    write_boxes(m);
+    refresh(m);
     m.enable(TimerId::percentagetimer);
     m.enable(TimerId::stats_Timer1);
   }

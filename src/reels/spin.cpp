@@ -54,7 +54,10 @@ void stop_step(Machine& m, Spin kind, int k) {
   m.anim_step = 1;
   if (kind == Spin::streak) {
     k == 1 ? streak_stop_reel1(m) : k == 2 ? streak_stop_reel2(m) : streak_stop_reel3(m);
-  } else if (m.spin_in_due == Word::true_) {
+  } else if (m.spin_in_due == Word::true_ && m.spinning_in) {
+    // A LET 'EM SPIN earned by a hold pressed during a paid spin waits for the
+    // next Start; only the spin-in's own reel ends on its symbol.
+    m.spinning_in = false;
     m.spin_in_due = Word::false_;
     k == 1 ? spin_in_stop_reel1(m) : k == 2 ? spin_in_stop_reel2(m) : spin_in_stop_reel3(m);
   } else {
