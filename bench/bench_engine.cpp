@@ -22,12 +22,6 @@ Machine& fresh(Machine& m) {
   return m;
 }
 
-bool playing(const Machine& m) {
-  for (std::size_t i = 1; i < kTimerCount; ++i)
-    if (m.running(static_cast<TimerId>(i))) return true;
-  return false;
-}
-
 // Reels forced onto cherry, melon, pound; no hold offer and no nudges.
 void BM_PaidLosingGame(benchmark::State& state) {
   Machine m;
@@ -37,7 +31,7 @@ void BM_PaidLosingGame(benchmark::State& state) {
     m.credits = 20;
     m.random.force(draws);
     m.click(SlotId::start);
-    while (playing(m)) m.step(INT64_MAX);
+    while (m.play_running()) m.step(INT64_MAX);
     benchmark::DoNotOptimize(m.reel3_pos);
   }
   state.SetItemsProcessed(state.iterations());

@@ -42,6 +42,8 @@ class Rig : public CueSink, public Dialogs {
   void wait(Millis ms) { m.advance(ms); }
   // Forces the next draws of Rnd.
   void rnd(std::vector<double> values) { m.random.force(std::move(values)); }
+  // The Rnd value that draws r of n (Int(Rnd x n) + 1 = r).
+  static double pick(int r, int n) { return (r - 1.0) / n + 0.5 / n; }
   // Forces a position draw: the Rnd value that gives position p of 16.
   static double pos(int p) { return (p - 1) / 16.0 + 1.0 / 64; }
 
@@ -53,13 +55,7 @@ class Rig : public CueSink, public Dialogs {
       if (!m.step(end)) return false;
     return true;
   }
-  bool busy() const {
-    for (std::size_t i = 0; i < kTimerCount; ++i) {
-      auto id = static_cast<TimerId>(i);
-      if (id != TimerId::butflash && !is_statistics_timer(id) && m.running(id)) return true;
-    }
-    return false;
-  }
+  bool busy() const { return m.play_running(); }
 
   Image image(SlotId s) const { return m.slot(s).image; }
   bool enabled(SlotId s) const { return m.slot(s).enabled; }

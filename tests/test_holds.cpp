@@ -7,9 +7,6 @@
 namespace plindle::test {
 namespace {
 
-// Rnd value drawing r of n.
-double pick(int r, int n) { return (r - 1.0) / n + 0.5 / n; }
-
 void line(Machine& m, Word a, Word b, Word c) {
   m.line_symbol1 = a;
   m.line_symbol2 = b;
@@ -32,7 +29,7 @@ TEST(HoldOffer, ChanceAndPairsByGoodHolds) {
     r.m.good_holds = static_cast<std::int16_t>(k.good_holds);
     r.m.hold_offer = Word::no;
     line(r.m, k.a, k.b, k.c);
-    r.rnd({pick(k.r, 6)});
+    r.rnd({Rig::pick(k.r, 6)});
     decide_hold_offer(r.m);
     EXPECT_EQ(r.m.hold_offer, k.offered ? Word::yes : Word::no)
         << k.good_holds << " holds, draw " << k.r;
@@ -148,7 +145,7 @@ TEST(HoldAdvice, DrawBandsByActualPercentAndAdviceOnAPair) {
     r.m.hold_offer = Word::no;
     r.m.nudges = 2;
     line(r.m, k.a, k.a, Word::bell);
-    r.rnd({pick(k.r, 6)});
+    r.rnd({Rig::pick(k.r, 6)});
     decide_hold_advice(r.m);
     SCOPED_TRACE(k.percent);
     EXPECT_EQ(r.m.hold_offer, k.offer);
@@ -174,7 +171,7 @@ TEST(HoldAdvice, FollowedEarnsTheSpinIn) {
   r.m.reel3_pos = 1;  // cherry, cherry, bell on the line
   line(r.m, Word::cherry, Word::cherry, Word::bell);
   r.m.actual_percent = 50;
-  r.rnd({pick(1, 6)});
+  r.rnd({Rig::pick(1, 6)});
   decide_hold_advice(r.m);
   ASSERT_EQ(r.m.spin_in_due, Word::true_);
   float credits = r.m.credits;
@@ -217,7 +214,7 @@ TEST(LetEmSpin, ThreeConsecutiveGoodHoldsThenTheSpinInMakesTheLine) {
     r.click(SlotId::hold2);
     if (game == 3) break;
     // Reel 3 lands on a bell again; the offer is made by chance.
-    r.rnd({Rig::pos(1), pick(1, 6)});
+    r.rnd({Rig::pos(1), Rig::pick(1, 6)});
     r.click(SlotId::start);
     ASSERT_TRUE(r.settle(5000));
     EXPECT_EQ(r.m.good_holds, game);
@@ -243,7 +240,7 @@ TEST(LetEmSpin, EarnedDuringASpinWaitsForTheNextStart) {
   r.m.hold_offer = Word::yes;
   r.click(SlotId::hold1);
   r.m.good_holds = 2;
-  r.rnd({Rig::pos(2), pick(2, 6), pick(2, 2)});  // reel 2 lands on a pound; no offer, no nudges
+  r.rnd({Rig::pos(2), Rig::pick(2, 6), Rig::pick(2, 2)});  // reel 2 lands on a pound; no offer, no nudges
   r.click(SlotId::start);
   r.wait(100);
   r.click(SlotId::hold3);  // reels 1 and 3 hold the cherries: the third good hold

@@ -8,8 +8,6 @@
 namespace plindle::test {
 namespace {
 
-double pick(int r, int n) { return (r - 1.0) / n + 0.5 / n; }
-
 TEST(NudgeAward, KindAndCountFollowTheDrift) {
   struct Case {
     float drift;
@@ -21,7 +19,7 @@ TEST(NudgeAward, KindAndCountFollowTheDrift) {
       Rig t;
       t.m.drift = c.drift;
       t.m.held2 = Word::yes;
-      t.rnd({pick(1, 2), pick(r, c.max ? c.max : 1)});
+      t.rnd({Rig::pick(1, 2), Rig::pick(r, c.max ? c.max : 1)});
       award_nudges(t.m);
       SCOPED_TRACE(c.drift);
       EXPECT_EQ(t.m.nudge_mode, c.kind);
@@ -46,7 +44,7 @@ TEST(NudgeAward, AFailedDrawChangesNothingElse) {
   Rig r;
   r.m.held1 = Word::yes;
   r.m.nudges = 3;
-  r.rnd({pick(2, 2)});
+  r.rnd({Rig::pick(2, 2)});
   award_nudges(r.m);
   EXPECT_EQ(r.m.nudge_roll, 2);
   EXPECT_EQ(r.m.nudges, 0);
@@ -58,7 +56,7 @@ TEST(NudgeAward, AFailedDrawChangesNothingElse) {
 TEST(Selectors, SkillStopsOnTheLampShownRandomDrawsAfresh) {
   Rig skill;
   skill.m.drift = 12;
-  skill.rnd({pick(1, 2)});
+  skill.rnd({Rig::pick(1, 2)});
   award_nudges(skill.m);
   skill.wait(5 * 200);
   EXPECT_EQ(skill.image(SlotId::nudgepanel), Image::nudge5);
@@ -81,13 +79,13 @@ TEST(Selectors, SkillStopsOnTheLampShownRandomDrawsAfresh) {
 
   Rig random;
   random.m.drift = 7;
-  random.rnd({pick(1, 2)});
+  random.rnd({Rig::pick(1, 2)});
   award_nudges(random.m);
   random.wait(100);  // the first tick ever only starts the count
   EXPECT_EQ(random.image(SlotId::nudgepanel), Image::nudge0);
   random.wait(300);
   EXPECT_EQ(random.image(SlotId::nudgepanel), Image::nudge4);  // lamps hop 5, 3, 4
-  random.rnd({pick(2, 5)});
+  random.rnd({Rig::pick(2, 5)});
   random.click(SlotId::start);
   EXPECT_EQ(random.m.nudges, 2);
   EXPECT_EQ(random.image(SlotId::hold3), Image::holdpiclight);
@@ -98,10 +96,10 @@ TEST(Selectors, TheStoppingPressDarkensStartSoASecondPressStartsNoGame) {
   for (float drift : {7.0f, 12.0f}) {
     Rig r;
     r.m.drift = drift;
-    r.rnd({pick(1, 2)});
+    r.rnd({Rig::pick(1, 2)});
     award_nudges(r.m);
     r.wait(400);
-    r.rnd({pick(3, 5)});
+    r.rnd({Rig::pick(3, 5)});
     r.click(SlotId::start);
     EXPECT_FALSE(r.enabled(SlotId::start));
     r.click(SlotId::start);
@@ -180,7 +178,7 @@ TEST(Nudging, TheLastNudgeWithoutAWinEndsNudgingAndAsksForAdvice) {
   NudgeRig r(1);
   r.m.actual_percent = 50;
   r.click(SlotId::hold3);  // gbar -> pound: no win
-  r.rnd({pick(3, 6)});     // no advice offer
+  r.rnd({Rig::pick(3, 6)});     // no advice offer
   r.wait(150);
   EXPECT_FALSE(r.m.running(TimerId::nudgetimer));
   EXPECT_FALSE(r.m.running(TimerId::nudge_text));

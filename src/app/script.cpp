@@ -178,20 +178,12 @@ class Console {
     throw ScriptError{"unknown name '" + name + "'"};
   }
 
-  bool busy() const {
-    for (std::size_t i = 0; i < kTimerCount; ++i) {
-      auto id = static_cast<TimerId>(i);
-      if (id != TimerId::butflash && !is_statistics_timer(id) && m_.running(id)) return true;
-    }
-    return false;
-  }
-
   void settle(Millis limit_ms) {
     Millis limit = m_.now() + limit_ms;
-    while (busy()) {
+    while (m_.play_running()) {
       if (!m_.step(limit)) {
         m_.advance_to(limit);
-        if (busy()) out_ << "settle: timed out\n";
+        if (m_.play_running()) out_ << "settle: timed out\n";
         return;
       }
     }

@@ -14,6 +14,14 @@ namespace plindle {
 
 Machine::Machine() : scheduler(timer_intervals()) { display.text.reserve(128); }
 
+bool Machine::play_running() const {
+  for (std::size_t i = 0; i < kTimerCount; ++i) {
+    auto id = static_cast<TimerId>(i);
+    if (id != TimerId::butflash && !is_statistics_timer(id) && running(id)) return true;
+  }
+  return false;
+}
+
 void Machine::run_tick(TimerId id) {
   if (TimerHandler h = timer_info(id).handler) h(*this);
 }

@@ -53,6 +53,8 @@ struct Machine : MachineState {
   void enable(TimerId t) { scheduler.enable(static_cast<std::size_t>(t)); }
   void disable(TimerId t) { scheduler.disable(static_cast<std::size_t>(t)); }
   Millis now() const { return scheduler.now(); }
+  // Any timer of play runs: all but butflash and the Statistics window's.
+  bool play_running() const;
 
   // Runs every tick due up to and including time t (virtual time).
   void advance_to(Millis t);
