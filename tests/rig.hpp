@@ -11,9 +11,15 @@
 
 namespace plindle {
 // Readable names in test failures.
-inline void PrintTo(Image i, std::ostream* os) { *os << image_name(i); }
-inline void PrintTo(Word w, std::ostream* os) { *os << '"' << fixed_word_text(w) << '"'; }
-inline void PrintTo(Cue c, std::ostream* os) { *os << cue_file(c); }
+inline void PrintTo(Image i, std::ostream* os) {
+  *os << image_name(i);
+}
+inline void PrintTo(Word w, std::ostream* os) {
+  *os << '"' << fixed_word_text(w) << '"';
+}
+inline void PrintTo(Cue c, std::ostream* os) {
+  *os << cue_file(c);
+}
 }  // namespace plindle
 
 namespace plindle::test {

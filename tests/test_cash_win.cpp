@@ -31,7 +31,10 @@ TEST(CashWin, BannerTurnsFor24FramesWhileThePrizeLampFlashes) {
   for (int frame = 1; frame <= 24; ++frame) {
     r.tick(TimerId::cash_win);
     SCOPED_TRACE(frame);
-    EXPECT_EQ(r.display(), kFrames[frame % 4 == 1 ? 0 : frame % 4 == 2 ? 1 : frame % 4 == 3 ? 2 : 3]);
+    EXPECT_EQ(r.display(), kFrames[frame % 4 == 1   ? 0
+                                   : frame % 4 == 2 ? 1
+                                   : frame % 4 == 3 ? 2
+                                                    : 3]);
     EXPECT_EQ(r.image(SlotId::cash8), frame % 2 ? Image::cash8light : Image::cash8dark);
     EXPECT_EQ(r.image(SlotId::cash7), Image::cash7dark);
     EXPECT_FALSE(r.enabled(SlotId::start));

@@ -20,11 +20,10 @@ TEST(HoldOffer, ChanceAndPairsByGoodHolds) {
     bool offered;
   };
   const Word P = Word::pound, C = Word::cherry, M = Word::melon, B = Word::bell;
-  for (Case k : {Case{0, 1, B, C, M, true}, Case{0, 3, B, C, M, true},
-                 Case{0, 2, P, P, P, false}, Case{1, 2, B, M, M, true},
-                 Case{1, 5, C, B, C, true}, Case{1, 4, P, B, P, true},
-                 Case{2, 6, P, P, B, true}, Case{2, 6, C, C, B, false},
-                 Case{3, 6, P, P, B, false}}) {
+  for (Case k :
+       {Case{0, 1, B, C, M, true}, Case{0, 3, B, C, M, true}, Case{0, 2, P, P, P, false},
+        Case{1, 2, B, M, M, true}, Case{1, 5, C, B, C, true}, Case{1, 4, P, B, P, true},
+        Case{2, 6, P, P, B, true}, Case{2, 6, C, C, B, false}, Case{3, 6, P, P, B, false}}) {
     Rig r;
     r.m.good_holds = static_cast<std::int16_t>(k.good_holds);
     r.m.hold_offer = Word::no;
@@ -240,7 +239,8 @@ TEST(LetEmSpin, EarnedDuringASpinWaitsForTheNextStart) {
   r.m.hold_offer = Word::yes;
   r.click(SlotId::hold1);
   r.m.good_holds = 2;
-  r.rnd({Rig::pos(2), Rig::pick(2, 6), Rig::pick(2, 2)});  // reel 2 lands on a pound; no offer, no nudges
+  r.rnd({Rig::pos(2), Rig::pick(2, 6),
+         Rig::pick(2, 2)});  // reel 2 lands on a pound; no offer, no nudges
   r.click(SlotId::start);
   r.wait(100);
   r.click(SlotId::hold3);  // reels 1 and 3 hold the cherries: the third good hold

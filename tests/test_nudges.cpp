@@ -110,7 +110,8 @@ TEST(Selectors, TheStoppingPressDarkensStartSoASecondPressStartsNoGame) {
 }
 
 TEST(NudgeText, AlternatesTheCallWithTheCount) {
-  for (auto [n, count] : {std::pair{1, "    YOU HAVE 1 NUDGE"}, std::pair{3, "   YOU HAVE 3 NUDGES"}}) {
+  for (auto [n, count] :
+       {std::pair{1, "    YOU HAVE 1 NUDGE"}, std::pair{3, "   YOU HAVE 3 NUDGES"}}) {
     Rig r;
     r.m.nudges = static_cast<std::int16_t>(n);
     r.m.show_text("     RANDOM NUDGES");
@@ -177,8 +178,8 @@ TEST(Nudging, APositionOutsideTheStripIsBroughtRoundFirst) {
 TEST(Nudging, TheLastNudgeWithoutAWinEndsNudgingAndAsksForAdvice) {
   NudgeRig r(1);
   r.m.actual_percent = 50;
-  r.click(SlotId::hold3);  // gbar -> pound: no win
-  r.rnd({Rig::pick(3, 6)});     // no advice offer
+  r.click(SlotId::hold3);    // gbar -> pound: no win
+  r.rnd({Rig::pick(3, 6)});  // no advice offer
   r.wait(150);
   EXPECT_FALSE(r.m.running(TimerId::nudgetimer));
   EXPECT_FALSE(r.m.running(TimerId::nudge_text));

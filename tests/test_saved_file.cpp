@@ -52,9 +52,9 @@ TEST(SavedFile, WrittenNumbersHaveSevenDigitsAtMostAndNoTrailingZeros) {
 }
 
 TEST(SavedFile, NumberFormsThatRead) {
-  for (auto [text, value] : {std::pair{".25", 0.25f}, std::pair{"0.25", 0.25f},
-                             std::pair{"2.5E-02", 0.025f}, std::pair{"  7", 7.0f},
-                             std::pair{"\t-3.5", -3.5f}, std::pair{"1e3", 1000.0f}}) {
+  for (auto [text, value] :
+       {std::pair{".25", 0.25f}, std::pair{"0.25", 0.25f}, std::pair{"2.5E-02", 0.025f},
+        std::pair{"  7", 7.0f}, std::pair{"\t-3.5", -3.5f}, std::pair{"1e3", 1000.0f}}) {
     std::string data = std::string(text) + kGood.substr(kGood.find('\r'));
     Loaded l(data);
     EXPECT_TRUE(l.ok) << text;
@@ -80,12 +80,12 @@ TEST(SavedFile, BadValuesStopTheReadAndKeepWhatCameBefore) {
     data.replace(start, data.find("\r\n", start) - start, text);
     return data;
   };
-  for (const Case& c : {Case{replace_line(2, "twelve"), 1}, Case{replace_line(1, "nan"), 0},
-                        Case{replace_line(3, "inf"), 2}, Case{replace_line(4, "1e39"), 3},
-                        Case{replace_line(2, ""), 1}, Case{replace_line(10, "40000"), 8},
-                        Case{replace_line(11, "7.5"), 8}, Case{replace_line(13, "\"2\""), 8},
-                        Case{replace_line(14, "\"off"), 8}, Case{kGood.substr(0, 44), 8},
-                        Case{"", 0}}) {
+  for (const Case& c :
+       {Case{replace_line(2, "twelve"), 1}, Case{replace_line(1, "nan"), 0},
+        Case{replace_line(3, "inf"), 2}, Case{replace_line(4, "1e39"), 3},
+        Case{replace_line(2, ""), 1}, Case{replace_line(10, "40000"), 8},
+        Case{replace_line(11, "7.5"), 8}, Case{replace_line(13, "\"2\""), 8},
+        Case{replace_line(14, "\"off"), 8}, Case{kGood.substr(0, 44), 8}, Case{"", 0}}) {
     Loaded l(c.data);
     EXPECT_FALSE(l.ok) << c.data;
     EXPECT_EQ(l.m.money_in, c.good_lines >= 1 ? 125 : 0) << c.data;

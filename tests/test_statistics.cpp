@@ -6,7 +6,9 @@
 namespace plindle::test {
 namespace {
 
-std::string box(const Rig& r, StatsBox b) { return r.m.stats.box(b); }
+std::string box(const Rig& r, StatsBox b) {
+  return r.m.stats.box(b);
+}
 
 TEST(Statistics, ResetThenTheNextRefreshShowsTheFreshBooks) {
   Rig r;

@@ -343,14 +343,10 @@ std::set<int> expected_frame(int f) {
     int band = (f - 13) % 5, sweep = (f - 13) / 5;
     return squares([&](int row, int col) {
       switch (sweep) {
-        case 0:
-          return row + col - 2 == band;  // from top left
-        case 1:
-          return 3 - col + row - 1 == band;  // from top right
-        case 2:
-          return 6 - row - col == band;  // from bottom right
-        default:
-          return 3 - row + col - 1 == band;  // from bottom left
+        case 0: return row + col - 2 == band;       // from top left
+        case 1: return 3 - col + row - 1 == band;   // from top right
+        case 2: return 6 - row - col == band;       // from bottom right
+        default: return 3 - row + col - 1 == band;  // from bottom left
       }
     });
   }

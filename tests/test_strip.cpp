@@ -16,28 +16,17 @@ namespace {
 // The strip symbol on the win line, as the machine's own names.
 std::string name_of(StripSymbol s) {
   switch (s) {
-    case StripSymbol::cherry:
-      return "cherry";
-    case StripSymbol::bell:
-      return "bell";
-    case StripSymbol::rseven:
-      return "rseven";
-    case StripSymbol::bseven:
-      return "bseven";
-    case StripSymbol::pound:
-      return "pound";
-    case StripSymbol::melon:
-      return "melon";
-    case StripSymbol::gbar:
-      return "gbar";
-    case StripSymbol::ybar:
-      return "ybar";
-    case StripSymbol::rbar:
-      return "rbar";
-    case StripSymbol::blue_s:
-      return "blue S";
-    case StripSymbol::red_s:
-      return "red S";
+    case StripSymbol::cherry: return "cherry";
+    case StripSymbol::bell: return "bell";
+    case StripSymbol::rseven: return "rseven";
+    case StripSymbol::bseven: return "bseven";
+    case StripSymbol::pound: return "pound";
+    case StripSymbol::melon: return "melon";
+    case StripSymbol::gbar: return "gbar";
+    case StripSymbol::ybar: return "ybar";
+    case StripSymbol::rbar: return "rbar";
+    case StripSymbol::blue_s: return "blue S";
+    case StripSymbol::red_s: return "red S";
   }
   return "?";
 }

@@ -47,20 +47,16 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{W::rseven, W::rseven, W::bseven, 1.6f, 2},
         LineCase{W::bseven, W::rseven, W::bseven, 1.6f, 2},
         LineCase{W::cherry, W::cherry, W::cherry, 2.0f, 3},
-        LineCase{W::gbar, W::gbar, W::ybar, 2.4f, 4},
-        LineCase{W::rbar, W::ybar, W::gbar, 2.4f, 4},
+        LineCase{W::gbar, W::gbar, W::ybar, 2.4f, 4}, LineCase{W::rbar, W::ybar, W::gbar, 2.4f, 4},
         LineCase{W::melon, W::melon, W::melon, 3.0f, 5},
-        LineCase{W::gbar, W::gbar, W::gbar, 4.0f, 6},
-        LineCase{W::ybar, W::ybar, W::ybar, 5.0f, 7},
+        LineCase{W::gbar, W::gbar, W::gbar, 4.0f, 6}, LineCase{W::ybar, W::ybar, W::ybar, 5.0f, 7},
         LineCase{W::rbar, W::rbar, W::rbar, 7.0f, 8},
         LineCase{W::bseven, W::bseven, W::bseven, 10.0f, 9},
         LineCase{W::rseven, W::rseven, W::rseven, 15.0f, 10},
         LineCase{W::bell, W::bell, W::bell, 25.0f, 11},
         // Near misses: a bar with sevens, a pair with anything, S balls.
-        LineCase{W::rbar, W::rseven, W::bseven, 0, 0},
-        LineCase{W::ybar, W::ybar, W::melon, 0, 0},
-        LineCase{W::cherry, W::cherry, W::bell, 0, 0},
-        LineCase{W::unset, W::unset, W::unset, 0, 0},
+        LineCase{W::rbar, W::rseven, W::bseven, 0, 0}, LineCase{W::ybar, W::ybar, W::melon, 0, 0},
+        LineCase{W::cherry, W::cherry, W::bell, 0, 0}, LineCase{W::unset, W::unset, W::unset, 0, 0},
         LineCase{W::rseven, W::bseven, W::unset, 0, 0}));
 
 TEST(WinLine, LosingLineKeepsTheResidueOfTheLastPayment) {

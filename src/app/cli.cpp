@@ -1,10 +1,10 @@
 // plindle-cli: the script console (and, later, the simulator).
+#include <unistd.h>
+
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <string>
-
-#include <unistd.h>
 
 #include "app/script.hpp"
 #include "app/simulate.hpp"

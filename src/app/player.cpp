@@ -27,7 +27,9 @@ std::optional<Strategy> strategy_by_name(std::string_view name) {
   return std::nullopt;
 }
 
-std::string_view strategy_name(Strategy s) { return s == Strategy::basic ? "basic" : "none"; }
+std::string_view strategy_name(Strategy s) {
+  return s == Strategy::basic ? "basic" : "none";
+}
 
 bool Player::ready_for_game(const Machine& m) {
   return m.slot(SlotId::start).enabled && !m.running(TimerId::skill_nudges) &&

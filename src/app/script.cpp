@@ -92,7 +92,8 @@ class Console {
  public:
   Console(std::ostream& out, std::ostream& err, const ScriptOptions& opt)
       : out_(out),
-        err_(err), file_(opt.data_dir.empty() ? default_data_dir() : std::filesystem::path(opt.data_dir)) {
+        err_(err),
+        file_(opt.data_dir.empty() ? default_data_dir() : std::filesystem::path(opt.data_dir)) {
     m_.cue_sink = &cues_;
     m_.dialogs = &dialogs_;
     if (opt.seed) {
@@ -200,7 +201,8 @@ class Console {
             st.*member = static_cast<std::int16_t>(parse_whole(value, INT16_MIN, INT16_MAX));
           } else if constexpr (std::is_same_v<T, float>) {
             double v = parse_decimal(value);
-            if (std::fabs(v) > 3.4028234663852886e38) throw ScriptError{"bad value '" + value + "'"};
+            if (std::fabs(v) > 3.4028234663852886e38)
+              throw ScriptError{"bad value '" + value + "'"};
             st.*member = static_cast<float>(v);
           } else {
             st.*member = m_.words.intern(value);

@@ -89,8 +89,7 @@ SimulationResult simulate_one(std::uint64_t games, std::uint64_t seed, bool seed
     m.day_start_seconds = static_cast<double>(seed % 86400000) / 1000.0;
   } else {
     auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
-    m.day_start_seconds =
-        std::fmod(std::chrono::duration<double>(since_epoch).count(), 86400.0);
+    m.day_start_seconds = std::fmod(std::chrono::duration<double>(since_epoch).count(), 86400.0);
   }
   std::optional<SavedFile> file;
   if (!data_dir.empty()) {
@@ -158,7 +157,8 @@ SimulationResult simulate_one(std::uint64_t games, std::uint64_t seed, bool seed
 
 SimulationResult simulate(const SimulationOptions& opt) {
   auto t0 = std::chrono::steady_clock::now();
-  std::uint64_t seed = opt.seed ? *opt.seed : std::random_device{}() ^ std::uint64_t{std::random_device{}()} << 32;
+  std::uint64_t seed =
+      opt.seed ? *opt.seed : std::random_device{}() ^ std::uint64_t{std::random_device{}()} << 32;
   unsigned jobs = opt.jobs ? opt.jobs : 1;
   std::vector<SimulationResult> results(jobs);
   std::vector<std::atomic<std::uint64_t>> done(jobs);
@@ -177,9 +177,9 @@ SimulationResult simulate(const SimulationOptions& opt) {
     std::uint64_t n = opt.games / jobs + (j < opt.games % jobs ? 1 : 0);
     ctx[j].counter = &done[j];
     auto work = [&, j, n] {
-      results[j] = simulate_one(n, jobs == 1 ? seed : job_seed(seed, j), opt.seed.has_value(),
-                                opt.strategy, opt.data_dir, opt.progress ? +report : nullptr,
-                                &ctx[j]);
+      results[j] =
+          simulate_one(n, jobs == 1 ? seed : job_seed(seed, j), opt.seed.has_value(), opt.strategy,
+                       opt.data_dir, opt.progress ? +report : nullptr, &ctx[j]);
       done[j].store(n, std::memory_order_relaxed);
     };
     if (jobs == 1 && !opt.progress)
@@ -215,11 +215,11 @@ namespace plindle {
 
 namespace {
 
-constexpr const char* kPrizeNames[11] = {"£1.00",  "£1.60", "£2.00", "£2.40",  "£3.00", "£4.00",
-                                         "£5.00",  "£7.00", "£10.00", "£15.00", "£25.00"};
+constexpr const char* kPrizeNames[11] = {"£1.00", "£1.60", "£2.00",  "£2.40",  "£3.00", "£4.00",
+                                         "£5.00", "£7.00", "£10.00", "£15.00", "£25.00"};
 constexpr const char* kPrizeLines[11] = {
-    "three pounds",  "mixed sevens", "three cherries",   "any bars",
-    "three melons",  "three green bars", "three yellow bars", "three red bars",
+    "three pounds",      "mixed sevens",     "three cherries",       "any bars",
+    "three melons",      "three green bars", "three yellow bars",    "three red bars",
     "three blue sevens", "three red sevens", "three bells (jackpot)"};
 
 struct Figures {
@@ -261,8 +261,9 @@ void print_report(std::ostream& out, const SimulationOptions& opt, const Simulat
   Figures f = figures_of(r);
   const Tally& t = r.tally;
   double hours = static_cast<double>(r.virtual_ms) / 3.6e6;
-  out << "Plindle simulation: " << r.games << " paid games, strategy " << strategy_name(opt.strategy)
-      << ", " << (opt.seed ? "seed " + std::to_string(*opt.seed) : std::string("seeded from the clock"))
+  out << "Plindle simulation: " << r.games << " paid games, strategy "
+      << strategy_name(opt.strategy) << ", "
+      << (opt.seed ? "seed " + std::to_string(*opt.seed) : std::string("seeded from the clock"))
       << ", " << (opt.jobs ? opt.jobs : 1) << " machine(s)\n\n";
   out << "Virtual time played     " << fmt("%.1f", hours) << " h\n";
   out << "Money In                " << fmt("£%.2f", f.money_in) << "\n";
@@ -281,8 +282,8 @@ void print_report(std::ostream& out, const SimulationOptions& opt, const Simulat
                   paid_total > 0 ? t.paid[i] / paid_total * 100 : 0.0);
     out << line;
   }
-  out << "\nStreaks                 red " << t.streaks[0] << ", blue " << t.streaks[1]
-      << ", mixed " << t.streaks[2] << "\n";
+  out << "\nStreaks                 red " << t.streaks[0] << ", blue " << t.streaks[1] << ", mixed "
+      << t.streaks[2] << "\n";
   out << "Jackpots on the line    " << t.line_jackpots << "\n";
   out << "Repeats offered/taken   jackpot " << t.repeats_offered[0] << "/" << t.repeats_taken[0]
       << ", streak " << t.repeats_offered[1] << "/" << t.repeats_taken[1] << "\n";
@@ -292,14 +293,14 @@ void print_report(std::ostream& out, const SimulationOptions& opt, const Simulat
   out << "LET 'EM SPIN            " << t.let_em_spin << "\n";
   out << "I LIKE IT spin-ins      " << t.spin_ins << "\n";
   out << "DON'T HOLD ANY          " << t.dont_hold_any << "\n";
-  out << "Nudge awards            at once " << t.nudge_awards[0] << ", random "
-      << t.nudge_awards[1] << ", skill " << t.nudge_awards[2] << "\n";
+  out << "Nudge awards            at once " << t.nudge_awards[0] << ", random " << t.nudge_awards[1]
+      << ", skill " << t.nudge_awards[2] << "\n";
   out << "Nudges spent            " << t.nudges_spent << "\n";
   out << "New pressed             " << r.new_games << "\n\n";
   out << "Final books             Money In " << fmt("£%.2f", r.end.money_in) << ", Money Out "
-      << fmt("£%.2f", r.end.money_out) << ", Drift " << fmt("£%.2f", r.end.drift)
-      << ", Streak Pot " << fmt("£%.2f", r.end.streak_pot) << ", Hopper "
-      << fmt("£%.2f", r.end.hopper) << ", CashBox " << fmt("£%.2f", r.end.cashbox) << "\n";
+      << fmt("£%.2f", r.end.money_out) << ", Drift " << fmt("£%.2f", r.end.drift) << ", Streak Pot "
+      << fmt("£%.2f", r.end.streak_pot) << ", Hopper " << fmt("£%.2f", r.end.hopper) << ", CashBox "
+      << fmt("£%.2f", r.end.cashbox) << "\n";
   out << "Wall time               " << fmt("%.3f", r.wall_seconds) << " s\n";
   out << "Games per second        "
       << fmt("%.0f", r.wall_seconds > 0 ? static_cast<double>(r.games) / r.wall_seconds : 0)
@@ -348,8 +349,8 @@ void print_json(std::ostream& out, const SimulationOptions& opt, const Simulatio
   out << "  \"final_books\": {\"money_in\": " << num(r.end.money_in)
       << ", \"money_out\": " << num(r.end.money_out) << ", \"drift\": " << num(r.end.drift)
       << ", \"streak_pot\": " << num(r.end.streak_pot) << ", \"hopper\": " << num(r.end.hopper)
-      << ", \"cashbox\": " << num(r.end.cashbox) << ", \"machine_take\": "
-      << num(r.end.machine_take) << "},\n";
+      << ", \"cashbox\": " << num(r.end.cashbox)
+      << ", \"machine_take\": " << num(r.end.machine_take) << "},\n";
   out << "  \"wall_seconds\": " << num(r.wall_seconds) << ",\n";
   out << "  \"games_per_second\": "
       << num(r.wall_seconds > 0 ? static_cast<double>(r.games) / r.wall_seconds : 0) << "\n";

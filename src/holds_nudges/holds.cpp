@@ -34,8 +34,7 @@ void decide_hold_offer(Machine& m) {
   Word before = m.hold_offer;
   int r = m.draw(6);
   if (r == 1 || r == 3) m.hold_offer = Word::yes;
-  if ((m.good_holds == 1 || m.good_holds == 2) && pair_of(m, Word::pound))
-    m.hold_offer = Word::yes;
+  if ((m.good_holds == 1 || m.good_holds == 2) && pair_of(m, Word::pound)) m.hold_offer = Word::yes;
   if (m.good_holds == 1 && (pair_of(m, Word::cherry) || pair_of(m, Word::melon)))
     m.hold_offer = Word::yes;
   if (m.hold_offer == Word::yes && before != Word::yes) ++m.tally.hold_offers;

@@ -10,8 +10,8 @@ namespace plindle {
 
 namespace {
 
-constexpr Image kCountImages[] = {Image::nudge1, Image::nudge12, Image::nudge123,
-                                  Image::nudge1234, Image::nudge12345};
+constexpr Image kCountImages[] = {Image::nudge1, Image::nudge12, Image::nudge123, Image::nudge1234,
+                                  Image::nudge12345};
 constexpr Image kSingleLamps[] = {Image::nudge1, Image::nudge2, Image::nudge3, Image::nudge4,
                                   Image::nudge5};
 // The random-nudges lamps hop 5, 3, 4, 2, 1.
@@ -66,12 +66,8 @@ void award_nudges(Machine& m) {
       m.disable(SlotId::start);
       if (m.nudges > 0) m.enable(TimerId::addnudges);
       break;
-    case 2:
-      start_selector(m, "     RANDOM NUDGES", TimerId::pseudo_nudges);
-      break;
-    default:
-      start_selector(m, "      SKILL NUDGES", TimerId::skill_nudges);
-      break;
+    case 2: start_selector(m, "     RANDOM NUDGES", TimerId::pseudo_nudges); break;
+    default: start_selector(m, "      SKILL NUDGES", TimerId::skill_nudges); break;
   }
   if (m.nudges > 0) m.enable(TimerId::nudge_text);
 }
@@ -109,7 +105,9 @@ void tick_addnudges(Machine& m) {
   }
 }
 
-bool no_win_showing(const Machine& m) { return m.win_value < 0.1f; }
+bool no_win_showing(const Machine& m) {
+  return m.win_value < 0.1f;
+}
 
 void tick_nudge_text(Machine& m) {
   if (!no_win_showing(m)) return;

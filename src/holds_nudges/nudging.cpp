@@ -36,8 +36,8 @@ void tick_nudgetimer(Machine& m) {
     m.show(SlotId::nudgepanel, Image::nudge0);
   }
 
-  Image label = m.shows(SlotId::hold1, Image::nudgepiclight) ? Image::nudgepicdark
-                                                              : Image::nudgepiclight;
+  Image label =
+      m.shows(SlotId::hold1, Image::nudgepiclight) ? Image::nudgepicdark : Image::nudgepiclight;
   for (int k = 1; k <= 3; ++k) m.show(hold_slot(k), label);
 
   if (m.nudges != 0) return;

@@ -15,15 +15,15 @@ constexpr double kStep = 0.25;
 // bank is a sum of 20p payments in single precision.
 constexpr float kStepHeld = 0.245f;
 
-bool bank_holds_a_step(const Machine& m) { return m.bank > kStepHeld; }
+bool bank_holds_a_step(const Machine& m) {
+  return m.bank > kStepHeld;
+}
 
 constexpr TimerId kSequenceTimers[] = {
-    TimerId::reelspin1,   TimerId::reelspin2,          TimerId::reelspin3,
-    TimerId::spinreel1,   TimerId::spinreel2,          TimerId::spinreel3,
-    TimerId::start_spin_in, TimerId::cash_win,         TimerId::bonus_win,
-    TimerId::wintobank,   TimerId::start_repeatchance, TimerId::yes_no,
-    TimerId::yes_no2,     TimerId::start_winstreak,    TimerId::addnudges,
-    TimerId::nudgetimer,
+    TimerId::reelspin1, TimerId::reelspin2,       TimerId::reelspin3,          TimerId::spinreel1,
+    TimerId::spinreel2, TimerId::spinreel3,       TimerId::start_spin_in,      TimerId::cash_win,
+    TimerId::bonus_win, TimerId::wintobank,       TimerId::start_repeatchance, TimerId::yes_no,
+    TimerId::yes_no2,   TimerId::start_winstreak, TimerId::addnudges,          TimerId::nudgetimer,
 };
 
 void enable_start_unless_running(Machine& m) {
@@ -52,7 +52,7 @@ void click_coins(Machine& m) {
     return;
   }
   m.warn(m.credits > 0 ? "You have no credits to insert!  Continue your game!"
-                                  : "You have no credits to insert!  Start a new game!");
+                       : "You have no credits to insert!  Start a new game!");
 }
 
 void tick_banktocredits(Machine& m) {

@@ -13,6 +13,8 @@ constexpr std::array<std::string_view, kCueCount> kCueFiles = {
 };
 }  // namespace
 
-std::string_view cue_file(Cue cue) { return kCueFiles[static_cast<std::size_t>(cue)]; }
+std::string_view cue_file(Cue cue) {
+  return kCueFiles[static_cast<std::size_t>(cue)];
+}
 
 }  // namespace plindle

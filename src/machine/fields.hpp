@@ -9,8 +9,8 @@
 
 namespace plindle {
 
-using FieldMember = std::variant<std::int16_t MachineState::*, float MachineState::*,
-                                 Word MachineState::*>;
+using FieldMember =
+    std::variant<std::int16_t MachineState::*, float MachineState::*, Word MachineState::*>;
 
 struct FieldInfo {
   std::string_view name;

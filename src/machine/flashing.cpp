@@ -37,9 +37,8 @@ bool paired(const Machine& m, int k) {
 
 // Paired reels flash three times a cycle, lone reels once, held reels stay lit.
 void flash_hold_lamps(Machine& m, int step) {
-  bool flashing = m.hold_offer == Word::yes && m.nudges == 0 &&
-                  !m.running(TimerId::reelspin1) && !m.running(TimerId::reelspin2) &&
-                  !m.running(TimerId::reelspin3);
+  bool flashing = m.hold_offer == Word::yes && m.nudges == 0 && !m.running(TimerId::reelspin1) &&
+                  !m.running(TimerId::reelspin2) && !m.running(TimerId::reelspin3);
   if (!flashing) {
     if (m.nudges == 0)
       for (int k = 1; k <= 3; ++k) m.show(hold_slot(k), Image::holdpicdark);

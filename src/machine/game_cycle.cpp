@@ -119,7 +119,9 @@ void spin_in(Machine& m) {
   }
 }
 
-void start_reel_stops(Machine& m) { m.enable(TimerId::reelspin1); }
+void start_reel_stops(Machine& m) {
+  m.enable(TimerId::reelspin1);
+}
 
 void finish_spin(Machine& m) {
   clear_holds(m);

@@ -13,7 +13,9 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(Image::kCount)> 
 };
 }  // namespace
 
-std::string_view image_name(Image image) { return kImageNames[static_cast<std::size_t>(image)]; }
+std::string_view image_name(Image image) {
+  return kImageNames[static_cast<std::size_t>(image)];
+}
 
 std::optional<Image> image_by_name(std::string_view name) {
   for (std::size_t i = 0; i < kImageNames.size(); ++i)

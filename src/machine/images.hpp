@@ -41,7 +41,11 @@ std::string_view image_name(Image image);
 std::optional<Image> image_by_name(std::string_view name);
 
 // The lit and dark lamps of the cash ladder, k = 1..11.
-constexpr Image cash_light(int k) { return static_cast<Image>(static_cast<int>(Image::cash1light) + k - 1); }
-constexpr Image cash_dark(int k) { return static_cast<Image>(static_cast<int>(Image::cash1dark) + k - 1); }
+constexpr Image cash_light(int k) {
+  return static_cast<Image>(static_cast<int>(Image::cash1light) + k - 1);
+}
+constexpr Image cash_dark(int k) {
+  return static_cast<Image>(static_cast<int>(Image::cash1dark) + k - 1);
+}
 
 }  // namespace plindle

@@ -12,7 +12,9 @@
 
 namespace plindle {
 
-Machine::Machine() : scheduler(timer_intervals()) { display.text.reserve(128); }
+Machine::Machine() : scheduler(timer_intervals()) {
+  display.text.reserve(128);
+}
 
 bool Machine::play_running() const {
   for (std::size_t i = 0; i < kTimerCount; ++i) {
@@ -95,29 +97,14 @@ std::int16_t Machine::draw(int n) {
 void Machine::click(SlotId s) {
   if (ended || !is_button(s) || !slot(s).enabled) return;
   switch (s) {
-    case SlotId::start:
-      click_start(*this);
-      break;
-    case SlotId::Picture1:
-      click_coins(*this);
-      break;
-    case SlotId::hold1:
-      hold_reel(*this, 1);
-      break;
-    case SlotId::hold2:
-      hold_reel(*this, 2);
-      break;
-    case SlotId::hold3:
-      hold_reel(*this, 3);
-      break;
-    case SlotId::cancelbutton:
-      click_cancel(*this);
-      break;
-    case SlotId::stopper:
-      click_stopper(*this);
-      break;
-    default:
-      break;
+    case SlotId::start: click_start(*this); break;
+    case SlotId::Picture1: click_coins(*this); break;
+    case SlotId::hold1: hold_reel(*this, 1); break;
+    case SlotId::hold2: hold_reel(*this, 2); break;
+    case SlotId::hold3: hold_reel(*this, 3); break;
+    case SlotId::cancelbutton: click_cancel(*this); break;
+    case SlotId::stopper: click_stopper(*this); break;
+    default: break;
   }
 }
 
@@ -127,7 +114,9 @@ void Machine::click_statistics(StatsButton b) {
 }
 
 // Players close windows with the close box: the books of the run are saved.
-void Machine::close_window() { exit_game(*this); }
+void Machine::close_window() {
+  exit_game(*this);
+}
 
 void Machine::choose(MenuId item) {
   if (ended) return;
@@ -154,8 +143,7 @@ void Machine::choose(MenuId item) {
     case MenuId::aboutdial:
       if (shell) shell->open_about();
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -31,14 +31,22 @@ struct FileLine {
 
 // The sixteen lines in file order.
 const FileLine kLines[16] = {
-    {Kind::number, &MachineState::money_in},     {Kind::number, &MachineState::money_out},
-    {Kind::number, &MachineState::last_win},     {Kind::number, &MachineState::hopper},
-    {Kind::number, &MachineState::cashbox},      {Kind::number, &MachineState::streak_pot},
-    {Kind::number, &MachineState::drift},        {Kind::number, &MachineState::machine_take},
-    {Kind::empty, std::monostate{}},             {Kind::whole, &MachineState::reel1_pos},
-    {Kind::whole, &MachineState::reel2_pos},     {Kind::whole, &MachineState::reel3_pos},
-    {Kind::whole, &MachineState::reelspin_mode}, {Kind::word, &MachineState::sound},
-    {Kind::word, &MachineState::flashing_logo},  {Kind::whole, &MachineState::led_colour},
+    {Kind::number, &MachineState::money_in},
+    {Kind::number, &MachineState::money_out},
+    {Kind::number, &MachineState::last_win},
+    {Kind::number, &MachineState::hopper},
+    {Kind::number, &MachineState::cashbox},
+    {Kind::number, &MachineState::streak_pot},
+    {Kind::number, &MachineState::drift},
+    {Kind::number, &MachineState::machine_take},
+    {Kind::empty, std::monostate{}},
+    {Kind::whole, &MachineState::reel1_pos},
+    {Kind::whole, &MachineState::reel2_pos},
+    {Kind::whole, &MachineState::reel3_pos},
+    {Kind::whole, &MachineState::reelspin_mode},
+    {Kind::word, &MachineState::sound},
+    {Kind::word, &MachineState::flashing_logo},
+    {Kind::whole, &MachineState::led_colour},
 };
 
 constexpr std::size_t kMaxFileBytes = 1 << 20;
@@ -134,8 +142,7 @@ bool read_saved_values(std::string_view data, Machine& m) {
     auto field = reader.next(quoted);
     if (!field) return false;
     switch (line.kind) {
-      case Kind::empty:
-        break;
+      case Kind::empty: break;
       case Kind::number: {
         auto v = quoted ? std::nullopt : parse_number(*field);
         if (!v) return false;
@@ -166,8 +173,7 @@ std::string saved_values(const Machine& m) {
   std::string out;
   for (const FileLine& line : kLines) {
     switch (line.kind) {
-      case Kind::empty:
-        break;
+      case Kind::empty: break;
       case Kind::number:
         out += saved_number(st.*std::get<float MachineState::*>(line.field));
         break;

@@ -77,16 +77,16 @@ constexpr bool separator_after(MenuId id) {
     case MenuId::statscreen:
     case MenuId::soundoff:
     case MenuId::rre:
-    case MenuId::gled:
-      return true;
-    default:
-      return false;
+    case MenuId::gled: return true;
+    default: return false;
   }
 }
 
 }  // namespace
 
-std::string_view slot_name(SlotId slot) { return kSlotNames[static_cast<std::size_t>(slot)]; }
+std::string_view slot_name(SlotId slot) {
+  return kSlotNames[static_cast<std::size_t>(slot)];
+}
 
 std::optional<SlotId> slot_by_name(std::string_view name) {
   for (std::size_t i = 0; i < kSlotCount; ++i)
@@ -97,12 +97,22 @@ std::optional<SlotId> slot_by_name(std::string_view name) {
 SlotId cash_slot(int k) {
   return k == 11 ? SlotId::cash11 : static_cast<SlotId>(static_cast<int>(SlotId::cash1) + k - 1);
 }
-SlotId grid_slot(int k) { return static_cast<SlotId>(static_cast<int>(SlotId::grid1) + k - 1); }
-SlotId reel_slot(int k) { return static_cast<SlotId>(static_cast<int>(SlotId::reel1) + k - 1); }
-SlotId hold_slot(int k) { return static_cast<SlotId>(static_cast<int>(SlotId::hold1) + k - 1); }
+SlotId grid_slot(int k) {
+  return static_cast<SlotId>(static_cast<int>(SlotId::grid1) + k - 1);
+}
+SlotId reel_slot(int k) {
+  return static_cast<SlotId>(static_cast<int>(SlotId::reel1) + k - 1);
+}
+SlotId hold_slot(int k) {
+  return static_cast<SlotId>(static_cast<int>(SlotId::hold1) + k - 1);
+}
 
-SlotRect slot_rect(SlotId slot) { return kLayout[static_cast<std::size_t>(slot)].rect; }
-bool is_button(SlotId slot) { return kLayout[static_cast<std::size_t>(slot)].button; }
+SlotRect slot_rect(SlotId slot) {
+  return kLayout[static_cast<std::size_t>(slot)].rect;
+}
+bool is_button(SlotId slot) {
+  return kLayout[static_cast<std::size_t>(slot)].button;
+}
 
 const MenuItemInfo& menu_item(MenuId id) {
   static const auto items = [] {

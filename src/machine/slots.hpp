@@ -33,10 +33,10 @@ std::string_view slot_name(SlotId slot);
 std::optional<SlotId> slot_by_name(std::string_view name);
 
 // Slots of the ladder, the grid, the reels and the hold buttons by number.
-SlotId cash_slot(int k);   // 1..11
-SlotId grid_slot(int k);   // 1..9
-SlotId reel_slot(int k);   // 1..3
-SlotId hold_slot(int k);   // 1..3
+SlotId cash_slot(int k);  // 1..11
+SlotId grid_slot(int k);  // 1..9
+SlotId reel_slot(int k);  // 1..3
+SlotId hold_slot(int k);  // 1..3
 
 struct SlotRect {
   int left, top, width, height;

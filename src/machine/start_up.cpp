@@ -40,7 +40,9 @@ void machine_window_load(Machine& m) {
   m.check(m.sound == Word::on ? MenuId::soundon : MenuId::soundoff, true);
   m.check(m.flashing_logo == Word::yes ? MenuId::flon : MenuId::floff, true);
   if (m.reelspin_mode >= 1 && m.reelspin_mode <= 3)
-    m.check(m.reelspin_mode == 1 ? MenuId::fre : m.reelspin_mode == 2 ? MenuId::sre : MenuId::rre,
+    m.check(m.reelspin_mode == 1   ? MenuId::fre
+            : m.reelspin_mode == 2 ? MenuId::sre
+                                   : MenuId::rre,
             true);
   show_bank_and_credits(m);
 }

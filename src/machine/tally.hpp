@@ -14,7 +14,7 @@ struct Tally {
   // presentation starts or a jackpot repeat is paid, and what each paid.
   std::array<std::uint64_t, 11> wins{};
   std::array<double, 11> paid{};
-  int paying_prize = -1;  // the prize whose payment runs now
+  int paying_prize = -1;                   // the prize whose payment runs now
   std::array<std::uint64_t, 3> streaks{};  // red, blue, mixed
   std::uint64_t line_jackpots = 0;
   std::array<std::uint64_t, 2> repeats_offered{};  // jackpot, streak

@@ -1,12 +1,12 @@
 // The timer table: name, interval and the handler of each tick.
 #include "machine/timers.hpp"
 
-#include "machine/game_cycle.hpp"
-#include "machine/machine.hpp"
 #include "holds_nudges/nudge_award.hpp"
 #include "holds_nudges/nudging.hpp"
 #include "machine/credits.hpp"
 #include "machine/flashing.hpp"
+#include "machine/game_cycle.hpp"
+#include "machine/machine.hpp"
 #include "payouts/cash_ladder.hpp"
 #include "payouts/repeat_chance.hpp"
 #include "payouts/statistics.hpp"
@@ -60,7 +60,9 @@ constexpr std::array<TimerInfo, kTimerCount> kTimers = {{
 
 }  // namespace
 
-const TimerInfo& timer_info(TimerId id) { return kTimers[static_cast<std::size_t>(id)]; }
+const TimerInfo& timer_info(TimerId id) {
+  return kTimers[static_cast<std::size_t>(id)];
+}
 
 std::optional<TimerId> timer_by_name(std::string_view name) {
   if (name == "Timer1" || name == "stats.Timer1") return TimerId::stats_Timer1;

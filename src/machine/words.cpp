@@ -7,9 +7,9 @@ namespace plindle {
 
 namespace {
 constexpr std::array<std::string_view, static_cast<std::size_t>(Word::kFixedCount)> kNames = {
-    "",       "yes",   "no",     "true",  "false", "on",     "off",
-    "red",    "blue",  "mixed",  "jackpot", "winstreak", "cherry", "bell",
-    "rseven", "bseven", "pound", "melon", "gbar",  "ybar",   "rbar",
+    "",       "yes",    "no",    "true",    "false",     "on",     "off",
+    "red",    "blue",   "mixed", "jackpot", "winstreak", "cherry", "bell",
+    "rseven", "bseven", "pound", "melon",   "gbar",      "ybar",   "rbar",
 };
 }  // namespace
 

@@ -53,12 +53,9 @@ Decision decide(const Machine& m) {
 
 bool accepts(Wanted wanted, int phase) {
   switch (wanted) {
-    case Wanted::yes:
-      return phase == 2;
-    case Wanted::no:
-      return phase == 1;
-    default:
-      return true;
+    case Wanted::yes: return phase == 2;
+    case Wanted::no: return phase == 1;
+    default: return true;
   }
 }
 

@@ -30,7 +30,9 @@ void money_box(Machine& m, StatsBox b, float total) {
   set_box(m, b, line);
 }
 
-std::string_view first_five(const Number& n) { return n.view().substr(0, 5); }
+std::string_view first_five(const Number& n) {
+  return n.view().substr(0, 5);
+}
 
 void write_boxes(Machine& m) {
   money_box(m, StatsBox::moneyin, m.money_in);
@@ -73,7 +75,9 @@ const StatsRow kStatsRightColumn[5] = {{"Actual %", StatsBox::pcent},
                                        {"Last Win", StatsBox::text1},
                                        {"Streak Pot", StatsBox::text5}};
 
-std::string_view stats_box_name(StatsBox box) { return kBoxNames[static_cast<std::size_t>(box)]; }
+std::string_view stats_box_name(StatsBox box) {
+  return kBoxNames[static_cast<std::size_t>(box)];
+}
 
 std::optional<StatsBox> stats_box_by_name(std::string_view name) {
   for (std::size_t i = 0; i < kBoxNames.size(); ++i)
@@ -94,7 +98,9 @@ void open_statistics(Machine& m) {
   if (m.shell) m.shell->open_statistics();
 }
 
-void tick_percentagetimer(Machine& m) { refresh(m); }
+void tick_percentagetimer(Machine& m) {
+  refresh(m);
+}
 
 void tick_statistics_flash(Machine& m) {
   m.stats.back = m.stats.back == Image::backdark ? Image::backlight : Image::backdark;

@@ -10,23 +10,26 @@ namespace plindle {
 
 namespace {
 
-bool is_seven(Word w) { return w == Word::rseven || w == Word::bseven; }
-bool is_bar(Word w) { return w == Word::gbar || w == Word::ybar || w == Word::rbar; }
+bool is_seven(Word w) {
+  return w == Word::rseven || w == Word::bseven;
+}
+bool is_bar(Word w) {
+  return w == Word::gbar || w == Word::ybar || w == Word::rbar;
+}
 
 bool line_matches(Word a, Word b, Word c, const PayLine& line) {
   bool alike = a == b && b == c;
   switch (line.test) {
-    case LineTest::three_alike:
-      return alike && a == line.symbol;
-    case LineTest::mixed_sevens:
-      return !alike && is_seven(a) && is_seven(b) && is_seven(c);
-    case LineTest::any_bars:
-      return !alike && is_bar(a) && is_bar(b) && is_bar(c);
+    case LineTest::three_alike: return alike && a == line.symbol;
+    case LineTest::mixed_sevens: return !alike && is_seven(a) && is_seven(b) && is_seven(c);
+    case LineTest::any_bars: return !alike && is_bar(a) && is_bar(b) && is_bar(c);
   }
   return false;
 }
 
-bool lit(Word square) { return square == Word::red || square == Word::blue; }
+bool lit(Word square) {
+  return square == Word::red || square == Word::blue;
+}
 
 // The streak the three squares make, or unset.
 Word streak_of(const Machine& m) {

@@ -31,7 +31,8 @@ void transfer_20p(Machine& m) {
   add_to(m.bank, kTransfer);
   add_to(m.hopper, -kTransfer);
   add_to(m.money_out, kTransfer);
-  if (m.tally.paying_prize >= 0) m.tally.paid[static_cast<std::size_t>(m.tally.paying_prize)] += kTransfer;
+  if (m.tally.paying_prize >= 0)
+    m.tally.paid[static_cast<std::size_t>(m.tally.paying_prize)] += kTransfer;
   update_actual_percent(m);
 
   Line line;
@@ -94,8 +95,7 @@ void tick_bonus_win(Machine& m) {
       show_bank_and_credits(m);
       m.enable(TimerId::wintobank);
       return;
-    default:
-      break;
+    default: break;
   }
   ++m.bonus_win_step;
 }
@@ -120,20 +120,13 @@ void tick_wintobank(Machine& m) {
     case 3:
     case 5:
     case 7:
-    case 9:
-      show_win(m);
-      break;
-    case 10:
-      transfer_20p(m);
-      break;
+    case 9: show_win(m); break;
+    case 10: transfer_20p(m); break;
     case 2:
     case 4:
     case 6:
-    case 8:
-      m.show_text("");
-      break;
-    default:
-      break;
+    case 8: m.show_text(""); break;
+    default: break;
   }
   if (++m.bank_pay_step == 11) m.bank_pay_step = 10;
 }

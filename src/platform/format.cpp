@@ -57,8 +57,7 @@ Number money(float pounds) {
     if (i > 0 && (n - i) % 3 == 0) out << ",";
     out << std::string_view(digits + i, 1);
   }
-  char tail[4] = {'.', static_cast<char>('0' + cents / 10), static_cast<char>('0' + cents % 10),
-                  0};
+  char tail[4] = {'.', static_cast<char>('0' + cents / 10), static_cast<char>('0' + cents % 10), 0};
   out << std::string_view(tail, 3);
   return out;
 }

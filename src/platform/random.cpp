@@ -20,7 +20,9 @@ std::uint64_t splitmix64(std::uint64_t x) {
 
 }  // namespace
 
-Random::Random(std::uint64_t s) { seed(s); }
+Random::Random(std::uint64_t s) {
+  seed(s);
+}
 
 void Random::seed(std::uint64_t s) {
   state_ = 0;

@@ -39,12 +39,9 @@ void draw_frame(Machine& m, Spin kind, int k, int frame) {
 // Fast or slow for this reel: Random draws one in three for Fast.
 bool fast(Machine& m) {
   switch (m.reelspin_mode) {
-    case 1:
-      return true;
-    case 3:
-      return m.draw(3) == 3;
-    default:
-      return false;
+    case 1: return true;
+    case 3: return m.draw(3) == 3;
+    default: return false;
   }
 }
 
@@ -97,11 +94,23 @@ void spin_tick(Machine& m, Spin kind, int k) {
 
 }  // namespace
 
-void tick_reelspin1(Machine& m) { spin_tick(m, Spin::normal, 1); }
-void tick_reelspin2(Machine& m) { spin_tick(m, Spin::normal, 2); }
-void tick_reelspin3(Machine& m) { spin_tick(m, Spin::normal, 3); }
-void tick_spinreel1(Machine& m) { spin_tick(m, Spin::streak, 1); }
-void tick_spinreel2(Machine& m) { spin_tick(m, Spin::streak, 2); }
-void tick_spinreel3(Machine& m) { spin_tick(m, Spin::streak, 3); }
+void tick_reelspin1(Machine& m) {
+  spin_tick(m, Spin::normal, 1);
+}
+void tick_reelspin2(Machine& m) {
+  spin_tick(m, Spin::normal, 2);
+}
+void tick_reelspin3(Machine& m) {
+  spin_tick(m, Spin::normal, 3);
+}
+void tick_spinreel1(Machine& m) {
+  spin_tick(m, Spin::streak, 1);
+}
+void tick_spinreel2(Machine& m) {
+  spin_tick(m, Spin::streak, 2);
+}
+void tick_spinreel3(Machine& m) {
+  spin_tick(m, Spin::streak, 3);
+}
 
 }  // namespace plindle

@@ -71,8 +71,8 @@ void stop_reel3(Machine& m) {
     }
 
     // Line rule: reel 3 completes a line only after three good holds.
-    if (m.line_symbol1 == m.line_symbol2 && m.good_holds != 3 &&
-        m.line_symbol3 == m.line_symbol1 && m.held3 == Word::no)
+    if (m.line_symbol1 == m.line_symbol2 && m.good_holds != 3 && m.line_symbol3 == m.line_symbol1 &&
+        m.held3 == Word::no)
       continue;
 
     // Pot rule: with the Drift low, no line of three without a hold.
@@ -89,8 +89,14 @@ void stop_reel3(Machine& m) {
   finish_spin(m);
 }
 
-void spin_in_stop_reel1(Machine& m) { spin_in_stop(m, 1); }
-void spin_in_stop_reel2(Machine& m) { spin_in_stop(m, 2); }
-void spin_in_stop_reel3(Machine& m) { spin_in_stop(m, 3); }
+void spin_in_stop_reel1(Machine& m) {
+  spin_in_stop(m, 1);
+}
+void spin_in_stop_reel2(Machine& m) {
+  spin_in_stop(m, 2);
+}
+void spin_in_stop_reel3(Machine& m) {
+  spin_in_stop(m, 3);
+}
 
 }  // namespace plindle

@@ -14,7 +14,17 @@ struct Machine;
 
 // What a cell of the strip shows: the nine symbols and the two S balls.
 enum class StripSymbol : std::uint8_t {
-  cherry, bell, rseven, bseven, pound, melon, gbar, ybar, rbar, blue_s, red_s
+  cherry,
+  bell,
+  rseven,
+  bseven,
+  pound,
+  melon,
+  gbar,
+  ybar,
+  rbar,
+  blue_s,
+  red_s
 };
 
 enum class Row : std::uint8_t { none, top, middle, bottom };
@@ -60,11 +70,15 @@ constexpr std::array<ReelWindow, kPositions> kWindows = {{
 // clang-format on
 
 // The window for a position already brought into 1..16.
-constexpr const ReelWindow& window_at(int p) { return kWindows[static_cast<std::size_t>(p - 1)]; }
+constexpr const ReelWindow& window_at(int p) {
+  return kWindows[static_cast<std::size_t>(p - 1)];
+}
 
 // Brings any stored position into 1..16 by going round the strip (0 is 16,
 // 17 is 1, -1 is 15), so that no table is ever indexed outside its rows.
-constexpr int wrap_position(int p) { return ((p - 1) % kPositions + kPositions) % kPositions + 1; }
+constexpr int wrap_position(int p) {
+  return ((p - 1) % kPositions + kPositions) % kPositions + 1;
+}
 
 struct SpinInWindow {
   Word line_symbol;
@@ -74,9 +88,15 @@ struct SpinInWindow {
 
 // The window that shows a given symbol on the win line after a spin-in.
 constexpr std::array<SpinInWindow, 9> kSpinInWindows = {{
-    {Word::cherry, Image::bcm, 5},  {Word::bell, Image::cbp, 1},   {Word::rseven, Image::msp, 14},
-    {Word::bseven, Image::bsm, 12}, {Word::pound, Image::cpb, 10}, {Word::melon, Image::sms, 13},
-    {Word::gbar, Image::pbs, 11},   {Word::ybar, Image::sbc, 4},   {Word::rbar, Image::psc, 8},
+    {Word::cherry, Image::bcm, 5},
+    {Word::bell, Image::cbp, 1},
+    {Word::rseven, Image::msp, 14},
+    {Word::bseven, Image::bsm, 12},
+    {Word::pound, Image::cpb, 10},
+    {Word::melon, Image::sms, 13},
+    {Word::gbar, Image::pbs, 11},
+    {Word::ybar, Image::sbc, 4},
+    {Word::rbar, Image::psc, 8},
 }};
 
 // The spin-in picture for a line symbol; nothing for "" or any other word.

@@ -10,14 +10,10 @@ namespace {
 
 int row_number(Row row) {
   switch (row) {
-    case Row::top:
-      return 1;
-    case Row::middle:
-      return 2;
-    case Row::bottom:
-      return 3;
-    default:
-      return 0;
+    case Row::top: return 1;
+    case Row::middle: return 2;
+    case Row::bottom: return 3;
+    default: return 0;
   }
 }
 

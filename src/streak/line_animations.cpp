@@ -15,12 +15,9 @@ constexpr int kLoop = kFrames + 1;  // the dark frame closes each loop
 
 Image square_image(Colouring c, char mixed_colour) {
   switch (c) {
-    case Colouring::red:
-      return Image::sred;
-    case Colouring::blue:
-      return Image::sblue;
-    default:
-      return mixed_colour == 'R' ? Image::sred : Image::sblue;
+    case Colouring::red: return Image::sred;
+    case Colouring::blue: return Image::sblue;
+    default: return mixed_colour == 'R' ? Image::sred : Image::sblue;
   }
 }
 

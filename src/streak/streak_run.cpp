@@ -21,17 +21,10 @@ const StreakPrize* current_prize(const Machine& m) {
 
 void start_line_animation(Machine& m) {
   switch (m.streak_colour) {
-    case Word::red:
-      m.enable(TimerId::redstreak);
-      break;
-    case Word::blue:
-      m.enable(TimerId::bluestreak);
-      break;
-    case Word::mixed:
-      m.enable(TimerId::mixedstreak);
-      break;
-    default:
-      break;
+    case Word::red: m.enable(TimerId::redstreak); break;
+    case Word::blue: m.enable(TimerId::bluestreak); break;
+    case Word::mixed: m.enable(TimerId::mixedstreak); break;
+    default: break;
   }
 }
 
