@@ -163,23 +163,18 @@ SimulationResult simulate(const SimulationOptions& opt) {
   std::vector<SimulationResult> results(jobs);
   std::vector<std::atomic<std::uint64_t>> done(jobs);
 
-  struct Progress {
-    std::atomic<std::uint64_t>* counter;
-  };
   auto report = [](std::uint64_t n, void* ctx) {
-    static_cast<Progress*>(ctx)->counter->store(n, std::memory_order_relaxed);
+    static_cast<std::atomic<std::uint64_t>*>(ctx)->store(n, std::memory_order_relaxed);
   };
-  std::vector<Progress> ctx(jobs);
   // Machines play on threads of their own; the calling thread draws the
   // progress bar when asked for one.
   std::vector<std::thread> threads;
   for (unsigned j = 0; j < jobs; ++j) {
     std::uint64_t n = opt.games / jobs + (j < opt.games % jobs ? 1 : 0);
-    ctx[j].counter = &done[j];
     auto work = [&, j, n] {
       results[j] =
           simulate_one(n, jobs == 1 ? seed : job_seed(seed, j), opt.seed.has_value(), opt.strategy,
-                       opt.data_dir, opt.progress ? +report : nullptr, &ctx[j]);
+                       opt.data_dir, opt.progress ? +report : nullptr, &done[j]);
       done[j].store(n, std::memory_order_relaxed);
     };
     if (jobs == 1 && !opt.progress)

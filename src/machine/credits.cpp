@@ -26,11 +26,6 @@ constexpr TimerId kSequenceTimers[] = {
     TimerId::yes_no2,   TimerId::start_winstreak, TimerId::addnudges,          TimerId::nudgetimer,
 };
 
-void enable_start_unless_running(Machine& m) {
-  if (game_running(m)) return;
-  m.enable(SlotId::start);
-}
-
 }  // namespace
 
 bool game_running(const Machine& m) {
@@ -83,7 +78,7 @@ void new_game(Machine& m) {
   m.held1 = m.held2 = m.held3 = Word::no;
   m.dont_hold_advice = Word::false_;
   show_bank_and_credits(m);
-  enable_start_unless_running(m);
+  if (!game_running(m)) m.enable(SlotId::start);
 }
 
 }  // namespace plindle

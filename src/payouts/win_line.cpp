@@ -58,14 +58,11 @@ const PayLine* paying_line(Word a, Word b, Word c) {
 }
 
 void evaluate_win_line(Machine& m) {
-  for (const PayLine& line : kPayTable) {
-    if (line_matches(m.line_symbol1, m.line_symbol2, m.line_symbol3, line)) {
-      m.win_value = line.prize;
-      if (line.symbol == Word::bell) {
-        m.repeat_kind = Word::jackpot;
-        ++m.tally.line_jackpots;
-      }
-      break;
+  if (const PayLine* line = paying_line(m.line_symbol1, m.line_symbol2, m.line_symbol3)) {
+    m.win_value = line->prize;
+    if (line->symbol == Word::bell) {
+      m.repeat_kind = Word::jackpot;
+      ++m.tally.line_jackpots;
     }
   }
 
