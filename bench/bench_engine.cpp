@@ -7,6 +7,7 @@
 #include "app/player.hpp"
 #include "machine/machine.hpp"
 #include "machine/start_up.hpp"
+#include "machine/timer_dispatch.hpp"
 
 namespace plindle {
 namespace {
@@ -60,7 +61,7 @@ void BM_TimerTick(benchmark::State& state) {
   Machine m;
   fresh(m);
   for (std::size_t i = 0; i < kTimerCount; ++i) m.enable(static_cast<TimerId>(i));
-  const TimerHandler handler = timer_info(id).handler;
+  const TimerHandler handler = timer_handler(id);
   for (auto _ : state) {
     m.scheduler.begin_tick(static_cast<std::size_t>(id));
     handler(m);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "machine/machine.hpp"
-#include "machine/timers.hpp"
+#include "ground/timers.hpp"
 #include "platform/scheduler.hpp"
 
 namespace plindle {

@@ -69,7 +69,7 @@ Player::Act Player::act(Machine& m) {
     return Act::start_game;
   }
   // Out of credits with nothing running: buy credits, or start over.
-  if (m.credits <= 0.1f && !game_running(m) && !m.running(TimerId::banktocredits) &&
+  if (m.credits <= 0.1f && !m.game_running() && !m.running(TimerId::banktocredits) &&
       !m.running(TimerId::start_winstreak)) {
     if (m.bank > 0.245f) {
       m.click(SlotId::Picture1);

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "machine/fields.hpp"
+#include "ground/fields.hpp"
 #include "machine/machine.hpp"
 #include "machine/saved_file.hpp"
 #include "machine/start_up.hpp"

@@ -126,7 +126,7 @@ SimulationResult simulate_one(std::uint64_t games, std::uint64_t seed, bool seed
 
   for (;;) {
     if (Player::ready_for_game(m) && m.tally.paid_games >= games && m.nudges == 0 &&
-        !game_running(m))
+        !m.game_running())
       break;
     std::uint64_t paid_before = m.tally.paid_games;
     Player::Act act = player.act(m);

@@ -1,7 +1,7 @@
 // The nudge award and its selectors.
 #pragma once
 
-#include "machine/images.hpp"
+#include "ground/images.hpp"
 
 namespace plindle {
 

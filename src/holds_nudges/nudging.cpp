@@ -54,7 +54,7 @@ void tick_nudgetimer(Machine& m) {
   if (streak) return;
   show_bank_and_credits(m);
   // A win made by a nudge gives Start back at the end of its payment.
-  if (!game_running(m)) m.enable(SlotId::start);
+  if (!m.game_running()) m.enable(SlotId::start);
   if (no_win_showing(m)) decide_hold_advice(m);
 }
 

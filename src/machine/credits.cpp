@@ -19,25 +19,12 @@ bool bank_holds_a_step(const Machine& m) {
   return m.bank > kStepHeld;
 }
 
-constexpr TimerId kSequenceTimers[] = {
-    TimerId::reelspin1, TimerId::reelspin2,       TimerId::reelspin3,          TimerId::spinreel1,
-    TimerId::spinreel2, TimerId::spinreel3,       TimerId::start_spin_in,      TimerId::cash_win,
-    TimerId::bonus_win, TimerId::wintobank,       TimerId::start_repeatchance, TimerId::yes_no,
-    TimerId::yes_no2,   TimerId::start_winstreak, TimerId::addnudges,          TimerId::nudgetimer,
-};
-
 }  // namespace
-
-bool game_running(const Machine& m) {
-  for (TimerId t : kSequenceTimers)
-    if (m.running(t)) return true;
-  return m.nudges > 0;
-}
 
 void click_coins(Machine& m) {
   if (m.bank > 0.1f && bank_holds_a_step(m)) {
     m.enable(TimerId::banktocredits);
-    if (game_running(m)) {
+    if (m.game_running()) {
       m.coins_start_pending = true;
       return;
     }
@@ -60,7 +47,7 @@ void tick_banktocredits(Machine& m) {
       show_bank_and_credits(m);
     }
     // Credits asked for during a game reach Start once that game is over.
-    if (m.coins_start_pending && !game_running(m) && m.credits > 0) {
+    if (m.coins_start_pending && !m.game_running() && m.credits > 0) {
       m.coins_start_pending = false;
       m.enable(SlotId::start);
     }
@@ -78,7 +65,7 @@ void new_game(Machine& m) {
   m.held1 = m.held2 = m.held3 = Word::no;
   m.dont_hold_advice = Word::false_;
   show_bank_and_credits(m);
-  if (!game_running(m)) m.enable(SlotId::start);
+  if (!m.game_running()) m.enable(SlotId::start);
 }
 
 }  // namespace plindle

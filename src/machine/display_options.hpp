@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "machine/slots.hpp"
+#include "ground/slots.hpp"
 
 namespace plindle {
 

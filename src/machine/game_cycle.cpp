@@ -134,7 +134,7 @@ void finish_spin(Machine& m) {
   }
   // A win presentation or streak run started above keeps Start until it ends:
   // a press in the moment before its first tick would start a game over it.
-  if (m.credits > 0 && m.nudges == 0 && !game_running(m))
+  if (m.credits > 0 && m.nudges == 0 && !m.game_running())
     m.enable(SlotId::start);
   else
     m.show(SlotId::start, Image::startpicdark);

@@ -8,6 +8,7 @@
 #include "machine/display_options.hpp"
 #include "machine/game_cycle.hpp"
 #include "machine/start_up.hpp"
+#include "machine/timer_dispatch.hpp"
 #include "payouts/repeat_chance.hpp"
 
 namespace plindle {
@@ -16,16 +17,8 @@ Machine::Machine() : scheduler(timer_intervals()) {
   display.text.reserve(128);
 }
 
-bool Machine::play_running() const {
-  for (std::size_t i = 0; i < kTimerCount; ++i) {
-    auto id = static_cast<TimerId>(i);
-    if (id != TimerId::butflash && !is_statistics_timer(id) && running(id)) return true;
-  }
-  return false;
-}
-
 void Machine::run_tick(TimerId id) {
-  if (TimerHandler h = timer_info(id).handler) h(*this);
+  if (TimerHandler h = timer_handler(id)) h(*this);
 }
 
 bool Machine::step(Millis limit) {

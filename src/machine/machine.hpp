@@ -7,12 +7,12 @@
 #include <string>
 #include <string_view>
 
-#include "machine/cues.hpp"
-#include "machine/machine_state.hpp"
-#include "machine/slots.hpp"
+#include "ground/cues.hpp"
+#include "ground/machine_state.hpp"
+#include "ground/slots.hpp"
 #include "machine/start_up.hpp"
 #include "machine/tally.hpp"
-#include "machine/timers.hpp"
+#include "ground/timers.hpp"
 #include "payouts/statistics.hpp"
 #include "platform/hooks.hpp"
 #include "platform/random.hpp"
@@ -53,8 +53,15 @@ struct Machine : MachineState {
   void enable(TimerId t) { scheduler.enable(static_cast<std::size_t>(t)); }
   void disable(TimerId t) { scheduler.disable(static_cast<std::size_t>(t)); }
   Millis now() const { return scheduler.now(); }
-  // Any timer of play runs: all but butflash and the Statistics window's.
-  bool play_running() const;
+  // Any timer of play runs: all but the lamps and the Statistics window's.
+  bool play_running() const {
+    return scheduler.running_mask() & ~(timers_of(TimerRole::lamps) | timers_of(TimerRole::stats));
+  }
+  // A game has not yet come back to Start: a timer of its sequence runs, or
+  // nudges are left to spend.
+  bool game_running() const {
+    return (scheduler.running_mask() & timers_of(TimerRole::game)) != 0 || nudges > 0;
+  }
 
   // Runs every tick due up to and including time t (virtual time).
   void advance_to(Millis t);

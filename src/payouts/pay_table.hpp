@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "machine/words.hpp"
+#include "ground/words.hpp"
 
 namespace plindle {
 

@@ -4,8 +4,8 @@
 #include <array>
 #include <optional>
 
-#include "machine/cues.hpp"
-#include "machine/words.hpp"
+#include "ground/cues.hpp"
+#include "ground/words.hpp"
 
 namespace plindle {
 

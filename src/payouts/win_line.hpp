@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "machine/words.hpp"
+#include "ground/words.hpp"
 
 namespace plindle {
 

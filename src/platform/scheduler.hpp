@@ -32,6 +32,17 @@ class Scheduler {
   Millis interval(std::size_t id) const { return interval_[id]; }
   bool enabled(std::size_t id) const { return due_[id] != kNever; }
   Millis due(std::size_t id) const { return due_[id]; }
+  // One bit per enabled timer.
+  std::uint64_t running_mask() const { return running_; }
+  // When the next tick falls due; kNever when no timer runs.
+  Millis next_due_time() const {
+    Millis best = kNever;
+    for (std::uint64_t bits = running_; bits; bits &= bits - 1) {
+      auto i = static_cast<std::size_t>(std::countr_zero(bits));
+      if (due_[i] < best) best = due_[i];
+    }
+    return best;
+  }
 
   // Enabling a stopped timer schedules its first tick one interval from now;
   // enabling a running one changes nothing.

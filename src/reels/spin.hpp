@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "machine/images.hpp"
+#include "ground/images.hpp"
 
 namespace plindle {
 

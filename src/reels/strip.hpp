@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "machine/images.hpp"
-#include "machine/words.hpp"
+#include "ground/images.hpp"
+#include "ground/words.hpp"
 
 namespace plindle {
 

@@ -4,8 +4,8 @@
 #include <array>
 #include <cstdint>
 
-#include "machine/images.hpp"
-#include "machine/words.hpp"
+#include "ground/images.hpp"
+#include "ground/words.hpp"
 
 namespace plindle {
 

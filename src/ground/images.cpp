@@ -1,5 +1,5 @@
 // Image names.
-#include "machine/images.hpp"
+#include "ground/images.hpp"
 
 #include <array>
 

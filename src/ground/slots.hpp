@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "machine/images.hpp"
+#include "ground/images.hpp"
 
 namespace plindle {
 

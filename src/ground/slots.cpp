@@ -1,5 +1,5 @@
 // Slot and menu tables: names, places in the window, buttons, captions.
-#include "machine/slots.hpp"
+#include "ground/slots.hpp"
 
 namespace plindle {
 

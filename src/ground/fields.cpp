@@ -1,5 +1,5 @@
 // The field table, in record order.
-#include "machine/fields.hpp"
+#include "ground/fields.hpp"
 
 #include <array>
 

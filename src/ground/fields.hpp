@@ -5,7 +5,7 @@
 #include <string_view>
 #include <variant>
 
-#include "machine/machine_state.hpp"
+#include "ground/machine_state.hpp"
 
 namespace plindle {
 

@@ -1,5 +1,5 @@
 // Cue file names.
-#include "machine/cues.hpp"
+#include "ground/cues.hpp"
 
 #include <array>
 

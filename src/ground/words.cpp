@@ -1,5 +1,5 @@
 // Word names and the table of words met outside play.
-#include "machine/words.hpp"
+#include "ground/words.hpp"
 
 #include <array>
 

@@ -1,5 +1,5 @@
-// The timer table: name, interval and the handler of each tick.
-#include "machine/timers.hpp"
+// The handler of each timer's tick: the timers call into every subsystem.
+#include "machine/timer_dispatch.hpp"
 
 #include "holds_nudges/nudge_award.hpp"
 #include "holds_nudges/nudging.hpp"
@@ -52,29 +52,10 @@ constexpr TimerHandler handler_of(TimerId id) {
   return nullptr;
 }
 
-constexpr std::array<TimerInfo, kTimerCount> kTimers = {{
-#define PLINDLE_INFO(n, ms) {#n, ms, handler_of(TimerId::n)},
-    PLINDLE_TIMERS(PLINDLE_INFO)
-#undef PLINDLE_INFO
-}};
-
 }  // namespace
 
-const TimerInfo& timer_info(TimerId id) {
-  return kTimers[static_cast<std::size_t>(id)];
-}
-
-std::optional<TimerId> timer_by_name(std::string_view name) {
-  if (name == "Timer1" || name == "stats.Timer1") return TimerId::stats_Timer1;
-  for (std::size_t i = 0; i < kTimerCount; ++i)
-    if (kTimers[i].name == name) return static_cast<TimerId>(i);
-  return std::nullopt;
-}
-
-std::array<Millis, kTimerCount> timer_intervals() {
-  std::array<Millis, kTimerCount> a{};
-  for (std::size_t i = 0; i < kTimerCount; ++i) a[i] = kTimers[i].interval;
-  return a;
+TimerHandler timer_handler(TimerId id) {
+  return handler_of(id);
 }
 
 }  // namespace plindle
