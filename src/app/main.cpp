@@ -1,0 +1,4 @@
+// plindle: the machine in its window.
+int main() {
+  return 0;
+}
