@@ -13,9 +13,9 @@ namespace plindle {
 namespace {
 
 Machine& fresh(Machine& m) {
-  m.random.seed(1);
-  m.day_start_seconds = 43200;
-  machine_window_load(m);
+  StartOptions start;
+  start.seed = 1;
+  start_machine(m, start);
   m.money_in = 100;
   m.money_out = 80;
   m.hopper = 125;

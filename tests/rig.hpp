@@ -27,11 +27,11 @@ namespace plindle::test {
 class Rig : public CueSink, public Dialogs {
  public:
   Rig() {
-    m.cue_sink = this;
-    m.dialogs = this;
-    m.random.seed(1);
-    m.day_start_seconds = 43200;
-    machine_window_load(m);
+    StartOptions start;
+    start.seed = 1;  // at noon
+    start.cues = this;
+    start.dialogs = this;
+    start_machine(m, start);
     m.sound = Word::on;  // cues are recorded in tests unless a test turns them off
   }
 

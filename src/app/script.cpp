@@ -2,12 +2,9 @@
 #include "app/script.hpp"
 
 #include <charconv>
-#include <chrono>
 #include <cmath>
-#include <ctime>
 #include <istream>
 #include <ostream>
-#include <random>
 #include <string_view>
 #include <vector>
 
@@ -94,21 +91,12 @@ class Console {
       : out_(out),
         err_(err),
         file_(opt.data_dir.empty() ? default_data_dir() : std::filesystem::path(opt.data_dir)) {
-    m_.cue_sink = &cues_;
-    m_.dialogs = &dialogs_;
-    if (opt.seed) {
-      m_.random.seed(*opt.seed);
-      m_.day_start_seconds = 43200;  // a reproducible noon
-    } else {
-      std::random_device rd;
-      m_.random.seed((std::uint64_t{rd()} << 32) ^ rd());
-      std::time_t t = std::time(nullptr);
-      std::tm local{};
-      localtime_r(&t, &local);
-      m_.day_start_seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
-    }
-    m_.file = &file_;
-    machine_window_load(m_);
+    StartOptions start;
+    start.file = &file_;
+    start.seed = opt.seed;
+    start.cues = &cues_;
+    start.dialogs = &dialogs_;
+    start_machine(m_, start);
   }
 
   // Runs one command; false when the script ends here (Exit, the close box).

@@ -84,19 +84,17 @@ SimulationResult simulate_one(std::uint64_t games, std::uint64_t seed, bool seed
                               Strategy strategy, const std::string& data_dir,
                               void (*progress)(std::uint64_t, void*), void* ctx) {
   Machine m;
-  m.random.seed(seed);
+  StartOptions start;
+  start.seed = seed;
   if (seeded) {
-    m.day_start_seconds = static_cast<double>(seed % 86400000) / 1000.0;
+    start.time_of_day = static_cast<double>(seed % 86400000) / 1000.0;
   } else {
     auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
-    m.day_start_seconds = std::fmod(std::chrono::duration<double>(since_epoch).count(), 86400.0);
+    start.time_of_day = std::fmod(std::chrono::duration<double>(since_epoch).count(), 86400.0);
   }
   std::optional<SavedFile> file;
-  if (!data_dir.empty()) {
-    file.emplace(data_dir);
-    m.file = &*file;
-  }
-  machine_window_load(m);
+  if (!data_dir.empty()) start.file = &file.emplace(data_dir);
+  start_machine(m, start);
   m.file = nullptr;  // the simulator never writes the player's file
   if (data_dir.empty()) {
     // A fresh machine: the books of a Reset.

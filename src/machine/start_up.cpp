@@ -1,10 +1,48 @@
 // Start-up.
 #include "machine/start_up.hpp"
 
+#include <ctime>
+#include <random>
+
 #include "machine/display_options.hpp"
 #include "machine/machine.hpp"
 
 namespace plindle {
+
+namespace {
+
+constexpr double kNoon = 43200;
+
+// Seconds since local midnight, to the second.
+double local_time_of_day() {
+  std::time_t t = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&t, &local);
+  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
+}
+
+}  // namespace
+
+std::uint64_t start_machine(Machine& m, const StartOptions& options) {
+  std::uint64_t seed = 0;
+  if (options.seed) {
+    seed = *options.seed;
+  } else {
+    std::random_device rd;
+    seed = (std::uint64_t{rd()} << 32) ^ rd();
+  }
+  m.random.seed(seed);
+  if (options.time_of_day)
+    m.day_start_seconds = *options.time_of_day;
+  else
+    m.day_start_seconds = options.seed ? kNoon : local_time_of_day();
+  m.file = options.file;
+  m.cue_sink = options.cues;
+  m.dialogs = options.dialogs;
+  m.shell = options.shell;
+  machine_window_load(m);
+  return seed;
+}
 
 void machine_window_load(Machine& m) {
   // Every button is enabled when the window opens; the flashing runs from now.
