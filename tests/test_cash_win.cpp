@@ -110,7 +110,7 @@ TEST(WinToBank, PaysTwentyPenceATickThenGivesStartBack) {
   r.m.enable(TimerId::wintobank);
   std::vector<std::string> texts;
   int ticks = 0;
-  while (r.m.running(TimerId::wintobank)) {
+  while (r.m.running(TimerId::wintobank) && ticks < 1000) {
     r.m.advance(80);
     texts.push_back(r.display());
     ++ticks;
@@ -141,7 +141,7 @@ TEST(WinToBank, FirstPaymentAfterStartUpShowsTheAmountOneExtraTick) {
   r.m.money_in = 1;
   r.m.enable(TimerId::wintobank);
   int ticks = 0;
-  while (r.m.running(TimerId::wintobank)) {
+  while (r.m.running(TimerId::wintobank) && ticks < 1000) {
     r.m.advance(80);
     ++ticks;
   }
@@ -252,7 +252,10 @@ TEST(PaidGame, NoStartBetweenAWinningSpinAndItsPresentation) {
     r.m.drift = 20;  // streaks are not denied
     r.rnd({Rig::pos(c.p1), Rig::pos(c.p2), Rig::pos(c.p3)});
     r.click(SlotId::start);
-    while (!r.m.running(c.presentation)) ASSERT_TRUE(r.m.step(r.m.now() + 1000));
+    for (int n = 0; !r.m.running(c.presentation); ++n) {
+      ASSERT_LT(n, 1000);
+      ASSERT_TRUE(r.m.step(r.m.now() + 1000));
+    }
     EXPECT_FALSE(r.enabled(SlotId::start));
     r.click(SlotId::start);
     EXPECT_FLOAT_EQ(r.m.credits, 19);

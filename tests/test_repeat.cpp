@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "payouts/repeat_chance.hpp"
+#include "case_names.hpp"
 #include "rig.hpp"
 
 namespace plindle::test {
@@ -153,7 +154,11 @@ INSTANTIATE_TEST_SUITE_P(
         JackpotCase{75, W::no, W::no, 1, false}, JackpotCase{75, W::yes, W::yes, 1, false},
         JackpotCase{80, W::no, W::no, 1, false}, JackpotCase{80, W::yes, W::yes, 1, false},
         // above 80: only NO
-        JackpotCase{80.5f, W::yes, W::no, 2, true}, JackpotCase{80.5f, W::no, W::no, 1, true}));
+        JackpotCase{80.5f, W::yes, W::no, 2, true}, JackpotCase{80.5f, W::no, W::no, 1, true}),
+    [](const auto& info) {
+      const JackpotCase& c = info.param;
+      return case_name({c.percent, "stop_on", c.press_on});
+    });
 
 struct StreakCase {
   Word colour;
@@ -198,7 +203,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StreakCase{W::red, 20, W::yes}, StreakCase{W::red, 21, W::no},
                       StreakCase{W::blue, 12, W::yes}, StreakCase{W::blue, 12.4f, W::no},
                       StreakCase{W::mixed, 7, W::yes}, StreakCase{W::mixed, 8, W::no},
-                      StreakCase{W::mixed, 0, W::yes}));
+                      StreakCase{W::mixed, 0, W::yes}),
+    [](const auto& info) {
+      return case_name({info.param.colour, info.param.total});
+    });
 
 TEST(RepeatChance, TimeOutCountCarriesOverToTheNextOffer) {
   OfferRig r;
@@ -293,7 +301,10 @@ TEST_P(EarlyStop, IsDecidedOnTheFirstAnswerShown) {
 INSTANTIATE_TEST_SUITE_P(Offers, EarlyStop,
                          ::testing::Values(EarlyStopCase{0, W::unset, W::no},
                                            EarlyStopCase{2, W::yes, W::no},
-                                           EarlyStopCase{1, W::no, W::yes}));
+                                           EarlyStopCase{1, W::no, W::yes}),
+                         [](const auto& info) {
+                           return case_name({"phase", info.param.phase, info.param.answer});
+                         });
 
 // An offer the limits do not cover is refused, whatever the player does, and
 // the machine pays nothing more.
@@ -328,7 +339,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(UncoveredCase{W::jackpot, "", 10000}, UncoveredCase{W::jackpot, "", -5},
                       UncoveredCase{W::jackpot, "", std::numeric_limits<float>::quiet_NaN()},
                       UncoveredCase{W::winstreak, "", 0}, UncoveredCase{W::winstreak, "green", 0},
-                      UncoveredCase{W::winstreak, "red", -1}));
+                      UncoveredCase{W::winstreak, "red", -1}),
+    [](const auto& info) {
+      const UncoveredCase& c = info.param;
+      return case_name({c.kind, c.colour, c.measure});
+    });
 
 }  // namespace
 }  // namespace plindle::test

@@ -352,23 +352,44 @@ TEST_F(Spin, HeldReelOneStopsAtOnceWithoutFrameOrSound) {
   }
 }
 
-TEST_F(Spin, HeldReelThreeStopsAtOnceLikeReelOne) {
-  // A reelspin3 tick with reel 3 held ends the spin instead of ticking on for
-  // ever: no frame, no sound, stop_reel3 and the end of the spin.
-  m.held3 = Word::yes;
-  m.anim_step = 3;
-  m.credits = 0.25f;
-  m.reel1_pos = 17;
-  m.disable(SlotId::start);
-  m.enable(TimerId::reelspin3);
-  rig.wait(50);
-  EXPECT_FALSE(m.running(TimerId::reelspin3));
-  EXPECT_EQ(m.anim_step, 1);
-  EXPECT_EQ(rig.image(SlotId::reel3), Image::sms);
-  EXPECT_TRUE(rig.cues.empty());
-  EXPECT_EQ(m.reel1_pos, 16);  // stop_reel3's tidy-up of position 17
-  EXPECT_EQ(rig.display(), test::bank_line("0.25"));
+TEST_F(Spin, ReelThreeHeldDuringItsSpinWaitsForCancelThenStopsAsUsual) {
+  // The offer of the last spin still stands while the next one runs, so a
+  // hold pressed during reel 3's spin is honoured: the reel waits on its blur
+  // frame until Cancel releases it, then spins on and stops on a drawn position.
+  m.reelspin_mode = 2;
+  m.hold_offer = Word::yes;
+  rig.rnd({Rig::pos(5), Rig::pos(6), Rig::pos(7), Rig::pick(2, 6), Rig::pick(2, 2)});
+  rig.click(SlotId::start);
+  for (int n = 0; !m.running(TimerId::reelspin3); ++n) {
+    ASSERT_LT(n, 100);
+    ASSERT_TRUE(m.step(m.now() + 1000));
+  }
+  rig.wait(150);  // three frames of reel 3
+  Image frame = rig.image(SlotId::reel3);
+  ASSERT_NE(frame, Image::sms);
+  rig.click(SlotId::hold3);
+  EXPECT_EQ(m.held3, Word::yes);
+  rig.take_cues();
+
+  rig.wait(5000);
+  EXPECT_TRUE(m.running(TimerId::reelspin3));
+  EXPECT_EQ(rig.image(SlotId::reel3), frame);
+  EXPECT_EQ(m.reel3_pos, 0);  // never drawn
+  EXPECT_FALSE(rig.enabled(SlotId::start));
+  EXPECT_EQ(reelstops(), 0);
+
+  rig.click(SlotId::cancelbutton);
+  EXPECT_EQ(m.held3, Word::no);
+  test::run_reels(rig);
+  EXPECT_EQ(reelstops(), 1);
+  EXPECT_EQ(m.reel3_pos, 7);
+  EXPECT_EQ(rig.image(SlotId::reel3), window_at(7).picture);
+  EXPECT_EQ(m.line_symbol3, Word::pound);
+  // finish_spin ran: the holds are withdrawn and Start comes back.
+  EXPECT_EQ(m.hold_offer, Word::no);
+  EXPECT_EQ(rig.display(), test::bank_line("19"));
   EXPECT_TRUE(rig.enabled(SlotId::start));
+  EXPECT_EQ(m.random.forced_left(), 0u);
 }
 
 TEST_F(Spin, ReelTwoHasNoGuard) {

@@ -228,6 +228,22 @@ TEST_F(Stopping, StreakDenialAppliesToAHeldReelThree) {
   EXPECT_EQ(m.random.forced_left(), 1u);
 }
 
+TEST_F(Stopping, DenialBesideBlueSevensSetByHandEndsWithOneDraw) {
+  // Play never lights both squares beside two blue sevens on the line, but a
+  // state set by hand can: the denial's blue seven then completes the line on
+  // every redraw, so the stop keeps it rather than redrawing for ever.
+  m.line_symbol1 = m.line_symbol2 = Word::bseven;
+  m.streak_square1 = Word::blue;
+  m.streak_square2 = Word::red;
+  m.drift = 5;
+  m.credits = 0.25f;
+  rig.rnd({Rig::pos(3), kSpare});
+  stop_reel3(m);
+  EXPECT_EQ(m.reel3_pos, 12);
+  EXPECT_EQ(m.line_symbol3, Word::bseven);
+  EXPECT_EQ(m.random.forced_left(), 1u);
+}
+
 TEST_F(Stopping, StoredPositionSeventeenIsSixteenAfterReelThreeStops) {
   // Reels 1 and 2 held at 17 (an old machine file) through a whole spin.
   for (int k : {1, 2}) {

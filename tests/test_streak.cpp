@@ -8,6 +8,7 @@
 #include "payouts/pay_table.hpp"
 #include "payouts/win_line.hpp"
 #include "reels/strip.hpp"
+#include "case_names.hpp"
 #include "rig.hpp"
 #include "streak/grid.hpp"
 #include "streak/line_animations.hpp"
@@ -78,7 +79,10 @@ INSTANTIATE_TEST_SUITE_P(
         GridCase{7, 11, 16, {S, S, R, S, S, S, S, S, S}, W::unset, W::unset, W::red},
         GridCase{1, 12, 13, {S, S, S, S, S, S, S, S, S}, W::unset, W::unset, W::unset},
         // stray stored positions light nothing, not the S ball round the strip
-        GridCase{0, 17, 9, {S, S, S, S, S, B, S, S, S}, W::unset, W::unset, W::blue}));
+        GridCase{0, 17, 9, {S, S, S, S, S, B, S, S, S}, W::unset, W::unset, W::blue}),
+    [](const auto& info) {
+      return case_name({info.param.p1, info.param.p2, info.param.p3});
+    });
 
 TEST(StreakGrid, LightingAddsToWhatIsLitAndKeepsColoursOfBlankReels) {
   StreakRig r;
@@ -241,7 +245,10 @@ INSTANTIATE_TEST_SUITE_P(
                       RangeCase{W::mixed, 0.0, 1}, RangeCase{W::mixed, 0.5, 3},
                       RangeCase{W::mixed, 0.99999, 5},
                       // no colour: no draw, the last prize step is played again
-                      RangeCase{W::unset, 0.99999, 4}));
+                      RangeCase{W::unset, 0.99999, 4}),
+    [](const auto& info) {
+      return case_name({info.param.colour, "rnd", info.param.rnd});
+    });
 
 TEST(StreakRun, ReelsStopInTurnAndTheWinComesWithTheLast) {
   StreakRig r;

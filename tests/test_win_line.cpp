@@ -3,6 +3,7 @@
 
 #include "payouts/pay_table.hpp"
 #include "payouts/win_line.hpp"
+#include "case_names.hpp"
 #include "rig.hpp"
 
 namespace plindle::test {
@@ -57,7 +58,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Near misses: a bar with sevens, a pair with anything, S balls.
         LineCase{W::rbar, W::rseven, W::bseven, 0, 0}, LineCase{W::ybar, W::ybar, W::melon, 0, 0},
         LineCase{W::cherry, W::cherry, W::bell, 0, 0}, LineCase{W::unset, W::unset, W::unset, 0, 0},
-        LineCase{W::rseven, W::bseven, W::unset, 0, 0}));
+        LineCase{W::rseven, W::bseven, W::unset, 0, 0}),
+    [](const auto& info) {
+      const LineCase& c = info.param;
+      return case_name({c.a, c.b, c.c});
+    });
 
 TEST(WinLine, LosingLineKeepsTheResidueOfTheLastPayment) {
   Rig r;
@@ -108,7 +113,11 @@ INSTANTIATE_TEST_SUITE_P(
                       StreakCase{W::blue, W::blue, W::blue, W::blue, "     * BLUE STREAK *"},
                       StreakCase{W::red, W::blue, W::red, W::mixed, "    * MIXED STREAK *"},
                       StreakCase{W::blue, W::blue, W::red, W::mixed, "    * MIXED STREAK *"},
-                      StreakCase{W::red, W::unset, W::red, W::unset, ""}));
+                      StreakCase{W::red, W::unset, W::red, W::unset, ""}),
+    [](const auto& info) {
+      const StreakCase& c = info.param;
+      return case_name({c.s1, c.s2, c.s3});
+    });
 
 TEST(WinLine, ThreeBellsUnderAStreakEndAsAStreak) {
   Rig r;

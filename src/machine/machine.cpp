@@ -10,6 +10,7 @@
 #include "machine/start_up.hpp"
 #include "machine/timer_dispatch.hpp"
 #include "payouts/repeat_chance.hpp"
+#include "payouts/statistics.hpp"
 
 namespace plindle {
 
@@ -22,20 +23,25 @@ void Machine::run_tick(TimerId id) {
 }
 
 bool Machine::step(Millis limit) {
+  if (in_event_) return false;
   auto id = scheduler.next_due(limit);
   if (!id) return false;
   scheduler.begin_tick(*id);
-  run_tick(static_cast<TimerId>(*id));
+  tick(static_cast<TimerId>(*id));
   return true;
 }
 
 void Machine::advance_to(Millis t) {
+  if (in_event_) return;
   while (!ended && step(t)) {
   }
   scheduler.set_now(t);
 }
 
 void Machine::pump_realtime(Millis t) {
+  // Inside a running event (a message box's own event loop) the ticks wait:
+  // they are still due when it ends, and the front end's timer fires again.
+  if (in_event_) return;
   // Each timer due by now ticks once; ticks run in due order.
   std::array<bool, kTimerCount> ticked{};
   while (!ended) {
@@ -43,16 +49,53 @@ void Machine::pump_realtime(Millis t) {
     if (!id || ticked[*id]) break;
     ticked[*id] = true;
     scheduler.begin_tick_realtime(*id, t);
-    run_tick(static_cast<TimerId>(*id));
+    tick(static_cast<TimerId>(*id));
   }
   scheduler.set_now(t);
+}
+
+void Machine::input(Event e) {
+  if (in_event_) {
+    pending_.push_back(e);
+    return;
+  }
+  in_event_ = true;
+  dispatch(e);
+  in_event_ = false;
+  run_pending();
+}
+
+void Machine::tick(TimerId id) {
+  in_event_ = true;
+  run_tick(id);
+  in_event_ = false;
+  run_pending();
+}
+
+// Events that arrived during the last one run now, in the order they came.
+void Machine::run_pending() {
+  while (!pending_.empty()) {
+    Event e = pending_.front();
+    pending_.erase(pending_.begin());
+    input(e);
+  }
+}
+
+Changes Machine::take_changes() {
+  Changes c = changes_;
+  if (ended && !ended_reported_) {
+    c.ended = true;
+    ended_reported_ = true;
+  }
+  changes_ = Changes{};
+  return c;
 }
 
 void Machine::show(SlotId s, Image i) {
   auto n = static_cast<std::size_t>(s);
   if (slots[n].image != i) {
     slots[n].image = i;
-    slots_changed |= std::uint64_t{1} << n;
+    changes_.slots |= std::uint64_t{1} << n;
   }
 }
 
@@ -60,18 +103,18 @@ void Machine::set_enabled(SlotId s, bool on) {
   auto n = static_cast<std::size_t>(s);
   if (slots[n].enabled != on) {
     slots[n].enabled = on;
-    slots_changed |= std::uint64_t{1} << n;
+    changes_.slots |= std::uint64_t{1} << n;
   }
 }
 
 void Machine::show_text(std::string_view text) {
   display.text.assign(text);
-  display_changed = true;
+  changes_.display = true;
 }
 
 void Machine::set_colour(std::int32_t colour) {
   display.colour = colour;
-  display_changed = true;
+  changes_.display = true;
 }
 
 void Machine::play(Cue cue) {
@@ -88,7 +131,37 @@ std::int16_t Machine::draw(int n) {
 }
 
 void Machine::click(SlotId s) {
-  if (ended || !is_button(s) || !slot(s).enabled) return;
+  input({EventKind::click, static_cast<std::uint8_t>(s)});
+}
+
+void Machine::click_statistics(StatsButton b) {
+  input({EventKind::statistics, static_cast<std::uint8_t>(b)});
+}
+
+void Machine::choose(MenuId item) {
+  input({EventKind::choose, static_cast<std::uint8_t>(item)});
+}
+
+// Players close windows with the close box: the books of the run are saved.
+void Machine::close_window() {
+  input({EventKind::close, 0});
+}
+
+void Machine::dispatch(Event e) {
+  if (ended) return;
+  switch (e.kind) {
+    case EventKind::click: press(static_cast<SlotId>(e.what)); break;
+    case EventKind::choose: command(static_cast<MenuId>(e.what)); break;
+    case EventKind::statistics:
+      static_cast<StatsButton>(e.what) == StatsButton::reset ? click_reset(*this)
+                                                              : click_return(*this);
+      break;
+    case EventKind::close: exit_game(*this); break;
+  }
+}
+
+void Machine::press(SlotId s) {
+  if (!is_button(s) || !slot(s).enabled) return;
   switch (s) {
     case SlotId::start: click_start(*this); break;
     case SlotId::Picture1: click_coins(*this); break;
@@ -101,18 +174,7 @@ void Machine::click(SlotId s) {
   }
 }
 
-void Machine::click_statistics(StatsButton b) {
-  if (ended) return;
-  b == StatsButton::reset ? click_reset(*this) : click_return(*this);
-}
-
-// Players close windows with the close box: the books of the run are saved.
-void Machine::close_window() {
-  exit_game(*this);
-}
-
-void Machine::choose(MenuId item) {
-  if (ended) return;
+void Machine::command(MenuId item) {
   switch (item) {
     case MenuId::newgame: new_game(*this); break;
     case MenuId::statscreen: open_statistics(*this); break;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ground/cues.hpp"
 #include "ground/machine_state.hpp"
@@ -24,6 +25,26 @@ namespace plindle {
 struct Display {
   std::string text;
   std::int32_t colour = 0;
+};
+
+// What changed since a front end last looked: what it has to redraw.
+struct Changes {
+  std::uint64_t slots = 0;       // one bit per SlotId whose image or enabled flag changed
+  bool display = false;          // the display's text or colour
+  bool menu = false;             // a menu check mark
+  bool statistics = false;       // a box or button image of the Statistics window
+  bool statistics_open = false;  // the Statistics window opened or closed (see stats.open)
+  bool ended = false;            // Exit or the close box: the program ends
+  bool any() const { return slots || display || menu || statistics || statistics_open || ended; }
+  Changes& operator|=(const Changes& o) {
+    slots |= o.slots;
+    display |= o.display;
+    menu |= o.menu;
+    statistics |= o.statistics;
+    statistics_open |= o.statistics_open;
+    ended |= o.ended;
+    return *this;
+  }
 };
 
 // What the front end provides beyond sound and message boxes.
@@ -70,10 +91,23 @@ struct Machine : MachineState {
   bool step(Millis limit);
   // Real time: runs the timers due by `now` once each, rescheduling laggards from now.
   void pump_realtime(Millis now);
+  // When the next tick falls due (Scheduler::kNever when no timer runs), so a
+  // front end can arm one timer for it.
+  Millis next_due() const { return scheduler.next_due_time(); }
+
+  // --- One event at a time ---
+  // A click, a menu command or a tick runs to its end before the next starts.
+  // A front end may open a modal message box inside one (the Reset question),
+  // whose event loop could deliver another: a click or command that arrives
+  // then waits and runs when the running one ends; a tick due then is simply
+  // due later (the front end's timer fires again).
+  bool in_event() const { return in_event_; }
+
+  // Everything that changed since the last call, for the front end to redraw.
+  Changes take_changes();
 
   // --- Image slots ---
   std::array<Slot, kSlotCount> slots{};
-  std::uint64_t slots_changed = 0;  // one bit per slot, for the view to repaint
   const Slot& slot(SlotId s) const { return slots[static_cast<std::size_t>(s)]; }
   bool shows(SlotId s, Image i) const { return slot(s).image == i; }
   void show(SlotId s, Image i);
@@ -83,13 +117,16 @@ struct Machine : MachineState {
 
   // --- Display ---
   Display display;
-  bool display_changed = false;
   void show_text(std::string_view text);
   void set_colour(std::int32_t colour);
 
   // --- Menu check marks ---
   std::array<bool, kMenuCount> checked{};
-  void check(MenuId item, bool on) { checked[static_cast<std::size_t>(item)] = on; }
+  void check(MenuId item, bool on) {
+    auto& mark = checked[static_cast<std::size_t>(item)];
+    if (mark != on) changes_.menu = true;
+    mark = on;
+  }
   bool is_checked(MenuId item) const { return checked[static_cast<std::size_t>(item)]; }
 
   // --- Message boxes (none shown without a front end; questions answer No) ---
@@ -105,6 +142,9 @@ struct Machine : MachineState {
 
   // --- The Statistics window ---
   StatisticsWindow stats;
+  // The Statistics window's boxes or buttons changed, or it opened or closed.
+  void statistics_changed() { changes_.statistics = true; }
+  void statistics_opened_or_closed() { changes_.statistics_open = true; }
   enum class StatsButton { reset, back };
   void click_statistics(StatsButton b);
 
@@ -148,6 +188,24 @@ struct Machine : MachineState {
 
  private:
   void run_tick(TimerId id);
+
+  enum class EventKind : std::uint8_t { click, choose, statistics, close };
+  struct Event {
+    EventKind kind;
+    std::uint8_t what;
+  };
+  // Runs an input event now, or queues it when another event is running.
+  void input(Event e);
+  void dispatch(Event e);
+  void tick(TimerId id);
+  void run_pending();
+  void press(SlotId s);
+  void command(MenuId item);
+
+  bool in_event_ = false;
+  bool ended_reported_ = false;
+  std::vector<Event> pending_;
+  Changes changes_;
 };
 
 }  // namespace plindle

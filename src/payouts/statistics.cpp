@@ -17,6 +17,7 @@ constexpr float kTarget = 80;
 
 void set_box(Machine& m, StatsBox b, std::string_view text) {
   m.stats.boxes[static_cast<std::size_t>(b)].assign(text);
+  m.statistics_changed();
 }
 
 void money_box(Machine& m, StatsBox b, float total) {
@@ -63,6 +64,7 @@ void open_statistics(Machine& m) {
   if (!m.stats.open) {
     m.stats = StatisticsWindow{};
     m.stats.open = true;
+    m.statistics_opened_or_closed();
     set_box(m, StatsBox::text4, "80.00%");
     // The boxes show the books at once rather than blank until the first refresh.
     refresh(m);
@@ -79,6 +81,7 @@ void tick_percentagetimer(Machine& m) {
 void tick_statistics_flash(Machine& m) {
   m.stats.back = m.stats.back == Image::backdark ? Image::backlight : Image::backdark;
   m.stats.reset = m.stats.reset == Image::resetdark ? Image::resetlight : Image::resetdark;
+  m.statistics_changed();
 }
 
 void click_reset(Machine& m) {
@@ -94,6 +97,7 @@ void click_reset(Machine& m) {
 void click_return(Machine& m) {
   if (!m.stats.open) return;
   m.stats.open = false;
+  m.statistics_opened_or_closed();
   m.disable(TimerId::percentagetimer);
   m.disable(TimerId::stats_Timer1);
   if (m.shell) m.shell->close_statistics();

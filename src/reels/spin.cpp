@@ -62,13 +62,16 @@ void stop_step(Machine& m, Spin kind, int k) {
   }
 }
 
-// A held reel 1 (or a reel 3 held while it spins) stops at once: no frame, no
-// sound, and the spin-in flag is not looked at.
+// A held reel 1 stops at once: no frame, no sound, and the spin-in flag is not
+// looked at. Reel 3 held while it spins waits on the frame it shows, its timer
+// still running, until Cancel (or New) releases the hold; it then spins on
+// from that frame and stops as usual.
 bool guard(Machine& m, Spin kind, int k) {
   if (kind != Spin::normal || k == 2 || m.held(k) == Word::no) return false;
+  if (k == 3) return true;
   m.disable(timer_of(kind, k));
   m.anim_step = 1;
-  k == 1 ? stop_reel1(m) : stop_reel3(m);
+  stop_reel1(m);
   return true;
 }
 

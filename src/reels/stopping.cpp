@@ -15,6 +15,34 @@ namespace {
 
 constexpr float kDriftForLines = 15;
 
+// Where the streak denial puts reel 3.
+constexpr int kDeniedPosition = 12;
+
+// The redraw rules end because the strip allows it: whatever symbol reels 1
+// and 2 share, some position shows another on the line, so a redraw of reel 3
+// can always escape a line of three.
+constexpr bool every_symbol_can_be_avoided() {
+  for (const ReelWindow& w : kWindows) {
+    int others = 0;
+    for (const ReelWindow& v : kWindows) others += v.line_symbol != w.line_symbol;
+    if (others == 0) return false;
+  }
+  return true;
+}
+static_assert(every_symbol_can_be_avoided());
+
+// The denial only fires while reels 1 and 2 show S balls, and no window with
+// an S ball shows the denial's symbol on the line: in play, the position it
+// forces never completes a line that the rules would then redraw.
+constexpr bool denial_never_completes_a_line() {
+  for (const ReelWindow& w : kWindows)
+    if (w.streak_colour != Word::unset &&
+        w.line_symbol == window_at(kDeniedPosition).line_symbol)
+      return false;
+  return true;
+}
+static_assert(denial_never_completes_a_line());
+
 void draw_reel(Machine& m, int k) {
   std::int16_t p = m.draw(kPositions);
   m.reel_pos(k) = p;
@@ -62,13 +90,18 @@ void stop_reel3(Machine& m) {
     if (m.held3 == Word::no) draw_reel(m, 3);
 
     // Streak denial: with the Drift low, two lit squares never get a third.
+    bool denied = false;
     if (m.drift < kDriftForLines && m.streak_square1 != Word::unset &&
         m.streak_square2 != Word::unset) {
-      m.reel3_pos = 12;
-      m.show(SlotId::reel3, Image::bsm);
-      m.line_symbol3 = Word::bseven;
+      m.reel3_pos = kDeniedPosition;
+      m.show(SlotId::reel3, window_at(kDeniedPosition).picture);
+      m.line_symbol3 = window_at(kDeniedPosition).line_symbol;
       m.streak_square3 = Word::unset;
+      denied = true;
     }
+    // A redraw that the denial would only undo is not made: a state set by
+    // hand (squares lit beside blue sevens) would otherwise redraw for ever.
+    if (denied) break;
 
     // Line rule: reel 3 completes a line only after three good holds.
     if (m.line_symbol1 == m.line_symbol2 && m.good_holds != 3 && m.line_symbol3 == m.line_symbol1 &&
