@@ -1,10 +1,13 @@
 // The simulator: reproducible runs, the books' rules, reports that add up,
 // and a tick path that allocates nothing once play is under way.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <new>
 #include <sstream>
 
@@ -57,25 +60,29 @@ TEST(Simulator, SameSeedSameReport) {
 
 TEST(Simulator, BooksKeepTheirRulesAndTheReportAddsUp) {
   for (Strategy s : {Strategy::basic, Strategy::none}) {
-    SimulationResult r = simulate_one(20000, 3, true, s, "");
+    SimulationResult r = simulate_one(20000, 3, s, "");
     EXPECT_EQ(r.games, 20000u);
     EXPECT_DOUBLE_EQ(r.end.money_in - r.start.money_in, 0.25 * 20000);
     // Coins go into the Hopper or the CashBox and wins out of the Hopper.
     double before = r.start.hopper + r.start.cashbox + r.start.money_out - r.start.money_in;
     double after = r.end.hopper + r.end.cashbox + r.end.money_out - r.end.money_in;
     EXPECT_NEAR(before, after, (r.end.money_in + r.end.money_out) * 1e-3);
-    // Every win is counted once by its prize, and every payment by the prize it paid.
-    std::uint64_t wins = 0;
-    double paid = 0;
+    // Every 20p step is counted once by its prize and once by the pot it came from,
+    // and each reached the bank in some paid game.
+    std::uint64_t wins = 0, steps = 0;
     for (std::size_t i = 0; i < 11; ++i) {
       wins += r.tally.wins[i];
-      paid += r.tally.paid[i];
+      steps += r.tally.paid_steps[i];
     }
     EXPECT_GT(wins, 0u);
-    // The books are single precision: each 20p step rounds a little.
+    EXPECT_EQ(r.tally.paid_steps[11], 0u);
+    EXPECT_EQ(steps, r.tally.steps_paid());
+    EXPECT_EQ(r.tally.steps_from_drift + r.tally.steps_from_streak_pot, steps);
+    EXPECT_EQ(r.sum_x, 20 * steps);
+    EXPECT_EQ(r.sum_s, 100 * r.games + 25 * r.tally.repeats_taken[0]);
+    // The machine's books are single precision: each 20p step rounds a little.
     double out = r.end.money_out - r.start.money_out;
-    EXPECT_NEAR(paid, out, out * 1e-3);
-    EXPECT_DOUBLE_EQ(r.sum_x, out);
+    EXPECT_NEAR(0.2 * static_cast<double>(steps), out, out * 1e-3);
     EXPECT_EQ(r.tally.paid_games, 20000u);
     EXPECT_GT(r.virtual_ms, 20000 * 600);
     if (s == Strategy::none) {
@@ -87,23 +94,134 @@ TEST(Simulator, BooksKeepTheirRulesAndTheReportAddsUp) {
   }
 }
 
-TEST(Simulator, JobsAddUpToTheGamesAsked) {
+// The value of a key in the report's JSON, as written.
+std::string json_value(const std::string& json, const std::string& key) {
+  std::size_t at = json.find("\"" + key + "\": ");
+  if (at == std::string::npos) return "(missing)";
+  at += key.size() + 4;
+  return json.substr(at, json.find_first_of(",}\n", at) - at);
+}
+
+std::string report(const SimulationOptions& opt, const SimulationResult& r) {
+  std::ostringstream out;
+  print_report(out, opt, r);
+  return out.str();
+}
+
+// Whole pence of a JSON money value such as 750.25.
+std::int64_t pence(const std::string& v) {
+  std::size_t point = v.find('.');
+  EXPECT_EQ(v.size() - point, 3u) << v << " is rounded to the penny";
+  return std::stoll(v.substr(0, point)) * 100 + std::stoll(v.substr(point + 1));
+}
+
+TEST(Simulator, LedgerTotalsAreExactWhateverTheJobs) {
+  for (unsigned jobs : {1u, 3u}) {
+    SimulationOptions opt;
+    opt.games = 3001;
+    opt.seed = 4;
+    opt.jobs = jobs;
+    SimulationResult r = simulate(opt);
+    std::string json = json_without_timing(opt, r);
+    SCOPED_TRACE(json);
+    EXPECT_EQ(r.games, 3001u);
+    EXPECT_EQ(json_value(json, "money_in"), "750.25");
+    EXPECT_EQ(json_value(json, "take"), "150.05");
+    EXPECT_EQ(pence(json_value(json, "money_out")),
+              20 * static_cast<std::int64_t>(r.tally.steps_paid()));
+    // The pots: 16p and 4p of every stake in, every step out of one of them.
+    EXPECT_EQ(json_value(json, "pots"), "{\"drift\": {\"in\": 480.16");
+    std::int64_t drift_out = pence(json_value(json, "out"));
+    EXPECT_EQ(drift_out, 20 * static_cast<std::int64_t>(r.tally.steps_from_drift));
+  }
+}
+
+// Books so large that single precision cannot add a stake: the machine's own
+// figures stand still while the ledger counts every penny.
+class SimulatorOnDisk : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() /
+          ("plindle-sim-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  void put(const std::string& books) {
+    std::ofstream(dir / "game.dat", std::ios::binary)
+        << books << "0\r\n0\r\n\r\n1\r\n2\r\n3\r\n1\r\n\"off\"\r\n\"no\"\r\n1\r\n";
+  }
+  std::filesystem::path dir;
+};
+
+TEST_F(SimulatorOnDisk, LedgerIsExactWhereTheMachinesBooksAreNot) {
+  // Money In, Money Out, Last Win, Hopper, CashBox, Streak Pot, then Drift and take.
+  put("10000000\r\n8000000\r\n0\r\n125\r\n0\r\n0\r\n");
   SimulationOptions opt;
-  opt.games = 5001;
-  opt.seed = 11;
-  opt.jobs = 2;
+  opt.games = 2000;
+  opt.seed = 2;
+  opt.data_dir = dir.string();
   SimulationResult r = simulate(opt);
-  EXPECT_EQ(r.games, 5001u);
-  EXPECT_EQ(r.tally.paid_games, 5001u);
-  EXPECT_DOUBLE_EQ(r.end.money_in - r.start.money_in, 0.25 * 5001);
+  EXPECT_EQ(r.end.money_in, r.start.money_in) << "a float of ten million cannot add 25p";
+  std::string json = json_without_timing(opt, r);
+  EXPECT_EQ(json_value(json, "money_in"), "500.00");
+  EXPECT_EQ(json_value(json, "beyond_whole_pence"), "true");
+  double payout = std::stod(json_value(json, "payout_percent"));
+  EXPECT_NEAR(payout, static_cast<double>(r.sum_x) / 50000 * 100, 1e-6);
+  EXPECT_GT(payout, 1.0);
+  std::string text = report(opt, r);
+  EXPECT_NE(text.find("Money In                £500.00"), std::string::npos) << text;
+  EXPECT_NE(text.find("passed £131,072"), std::string::npos) << text;
+}
+
+TEST(Simulator, ReportOfNoGamesOneGameAndAChosenSeed) {
+  SimulationOptions opt;
+  opt.games = 0;
+  SimulationResult none = simulate(opt);
+  std::string text = report(opt, none), json = json_without_timing(opt, none);
+  EXPECT_NE(text.find("0 paid games,"), std::string::npos) << text;
+  for (const char* figure : {"Payout                  n/a", "Player's return         n/a",
+                             "Hit rate                n/a", "Games per second        n/a"})
+    EXPECT_NE(text.find(figure), std::string::npos) << figure << "\n" << text;
+  for (const char* key : {"payout_percent", "mean", "ci95_low", "hit_rate"})
+    EXPECT_EQ(json_value(json, key), "null") << key;
+
+  // The seed chosen for an unseeded run is reported and repeats the run.
+  opt.games = 1;
+  SimulationResult one = simulate(opt);
+  text = report(opt, one);
+  json = json_without_timing(opt, one);
+  EXPECT_NE(text.find("1 paid game,"), std::string::npos) << text;
+  EXPECT_EQ(json_value(json, "seed_chosen"), "true");
+  std::string seed = std::to_string(one.seed);
+  EXPECT_EQ(json_value(json, "seed"), seed);
+  EXPECT_NE(text.find("--seed " + seed + " repeats it"), std::string::npos) << text;
+  opt.games = 500;
+  SimulationResult chosen = simulate(opt);
+  SimulationOptions again = opt;
+  again.seed = chosen.seed;
+  std::string a = json_without_timing(opt, chosen), b = json_without_timing(again, simulate(again));
+  EXPECT_EQ(a.substr(a.find("\"jobs\"")), b.substr(b.find("\"jobs\"")));
+}
+
+TEST(Simulator, NegativeAmountsPutTheMinusBeforeThePound) {
+  // The basic player drives the Drift below zero.
+  SimulationOptions opt;
+  opt.games = 3000;
+  opt.seed = 1;
+  SimulationResult r = simulate(opt);
+  ASSERT_LT(r.end.drift, 0);
+  std::string text = report(opt, r);
+  EXPECT_NE(text.find("-£"), std::string::npos) << text;
+  EXPECT_EQ(text.find("£-"), std::string::npos) << text;
 }
 
 TEST(Simulator, PlayAllocatesNothingOnceUnderWay) {
   // A first run warms up whatever a machine sets up once; a second machine,
   // made before counting starts, then plays without touching the heap.
-  simulate_one(2000, 5, true, Strategy::basic, "");
+  simulate_one(2000, 5, Strategy::basic, "");
   long before = g_allocations.load();
-  SimulationResult r = simulate_one(20000, 6, true, Strategy::basic, "");
+  SimulationResult r = simulate_one(20000, 6, Strategy::basic, "");
   long during = g_allocations.load() - before;
   EXPECT_EQ(r.games, 20000u);
   // A machine and its player take a handful of allocations to set up.

@@ -19,11 +19,26 @@ namespace plindle {
 
 namespace {
 
-constexpr double kStake = 0.25;
-constexpr double kRepeatStake = 0.25 * 0.25;  // a quarter credit
+// The ledger's units: a paid game stakes 25p, of which 16p go to the Drift,
+// 4p to the Streak Pot and 5p to the machine's take; a payment moves 20p a
+// step; a taken jackpot repeat charges a quarter credit (6.25p, 25 quarter pence).
+constexpr std::int64_t kStakePence = 25, kDriftPence = 16, kStreakPotPence = 4, kTakePence = 5,
+                       kStepPence = 20;
+constexpr std::uint64_t kStakeQuarters = 100, kRepeatQuarters = 25;
+
+// Single precision keeps every penny below 2^17 pounds; beyond, its steps
+// are wider than a penny.
+constexpr double kWholePenceLimit = 131072;
 
 Books books_of(const Machine& m) {
   return {m.money_in, m.money_out, m.drift, m.streak_pot, m.hopper, m.cashbox, m.machine_take};
+}
+
+bool beyond_pence(const Books& b) {
+  for (double v :
+       {b.money_in, b.money_out, b.drift, b.streak_pot, b.hopper, b.cashbox, b.machine_take})
+    if (!(std::fabs(v) < kWholePenceLimit)) return true;
+  return false;
 }
 
 void add_books(Books& a, const Books& b) {
@@ -49,49 +64,25 @@ std::uint64_t job_seed(std::uint64_t seed, unsigned job) {
 void SimulationResult::add(const SimulationResult& o) {
   games += o.games;
   virtual_ms += o.virtual_ms;
-  tally.paid_games += o.tally.paid_games;
-  tally.spin_ins += o.tally.spin_ins;
-  for (std::size_t i = 0; i < 11; ++i) {
-    tally.wins[i] += o.tally.wins[i];
-    tally.paid[i] += o.tally.paid[i];
-  }
-  for (std::size_t i = 0; i < 3; ++i) {
-    tally.streaks[i] += o.tally.streaks[i];
-    tally.nudge_awards[i] += o.tally.nudge_awards[i];
-  }
-  for (std::size_t i = 0; i < 2; ++i) {
-    tally.repeats_offered[i] += o.tally.repeats_offered[i];
-    tally.repeats_taken[i] += o.tally.repeats_taken[i];
-  }
-  tally.line_jackpots += o.tally.line_jackpots;
-  tally.hold_offers += o.tally.hold_offers;
-  tally.good_holds += o.tally.good_holds;
-  tally.bad_holds += o.tally.bad_holds;
-  tally.let_em_spin += o.tally.let_em_spin;
-  tally.dont_hold_any += o.tally.dont_hold_any;
-  tally.nudges_spent += o.tally.nudges_spent;
+  tally += o.tally;
   new_games += o.new_games;
   add_books(start, o.start);
   add_books(end, o.end);
+  books_beyond_pence = books_beyond_pence || o.books_beyond_pence;
   sum_x += o.sum_x;
-  sum_xx += o.sum_xx;
   sum_s += o.sum_s;
+  sum_xx += o.sum_xx;
   sum_ss += o.sum_ss;
   sum_xs += o.sum_xs;
 }
 
-SimulationResult simulate_one(std::uint64_t games, std::uint64_t seed, bool seeded,
-                              Strategy strategy, const std::string& data_dir,
-                              void (*progress)(std::uint64_t, void*), void* ctx) {
+SimulationResult simulate_one(std::uint64_t games, std::uint64_t seed, Strategy strategy,
+                              const std::string& data_dir, void (*progress)(std::uint64_t, void*),
+                              void* ctx) {
   Machine m;
   StartOptions start;
   start.seed = seed;
-  if (seeded) {
-    start.time_of_day = static_cast<double>(seed % 86400000) / 1000.0;
-  } else {
-    auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
-    start.time_of_day = std::fmod(std::chrono::duration<double>(since_epoch).count(), 86400.0);
-  }
+  start.time_of_day = static_cast<double>(seed % 86400000) / 1000.0;
   std::optional<SavedFile> file;
   if (!data_dir.empty()) start.file = &file.emplace(data_dir);
   start_machine(m, start);
@@ -105,20 +96,23 @@ SimulationResult simulate_one(std::uint64_t games, std::uint64_t seed, bool seed
   m.sound = Word::off;
 
   SimulationResult r;
+  r.seed = seed;
   r.start = books_of(m);
   Player player(strategy);
 
-  // The return of one paid game: what reached the bank from its Start to the next.
-  double game_out_start = 0, game_stake = 0;
+  // The return of one paid game: the 20p steps paid from its Start to the
+  // next, against its stake and the repeats it took.
+  std::uint64_t game_steps_start = 0, game_stake = 0;
   bool in_game = false;
   auto close_game = [&] {
     if (!in_game) return;
-    double x = m.money_out - game_out_start;
+    std::uint64_t x = (m.tally.steps_paid() - game_steps_start) * kStepPence;
+    auto lx = static_cast<long double>(x), ls = static_cast<long double>(game_stake);
     r.sum_x += x;
-    r.sum_xx += x * x;
     r.sum_s += game_stake;
-    r.sum_ss += game_stake * game_stake;
-    r.sum_xs += x * game_stake;
+    r.sum_xx += lx * lx;
+    r.sum_ss += ls * ls;
+    r.sum_xs += lx * ls;
   };
   std::uint64_t repeats_taken = 0;
 
@@ -131,13 +125,13 @@ SimulationResult simulate_one(std::uint64_t games, std::uint64_t seed, bool seed
     if (act == Player::Act::start_game && m.tally.paid_games != paid_before) {
       close_game();
       in_game = true;
-      game_out_start = m.money_out;
-      game_stake = kStake;
+      game_steps_start = m.tally.steps_paid();
+      game_stake = kStakeQuarters;
       if (progress && (m.tally.paid_games & 0xffff) == 0) progress(m.tally.paid_games, ctx);
     }
     std::uint64_t taken = m.tally.repeats_taken[0];
     if (taken != repeats_taken) {
-      game_stake += kRepeatStake * static_cast<double>(taken - repeats_taken);
+      game_stake += kRepeatQuarters * (taken - repeats_taken);
       repeats_taken = taken;
     }
     if (act != Player::Act::nothing) continue;
@@ -150,13 +144,16 @@ SimulationResult simulate_one(std::uint64_t games, std::uint64_t seed, bool seed
   r.tally = m.tally;
   r.new_games = player.new_games;
   r.end = books_of(m);
+  r.books_beyond_pence = beyond_pence(r.start) || beyond_pence(r.end);
   return r;
 }
 
 SimulationResult simulate(const SimulationOptions& opt) {
   auto t0 = std::chrono::steady_clock::now();
+  // A chosen seed stays below 2^53, so that any reader of the JSON keeps it whole.
+  std::random_device entropy;
   std::uint64_t seed =
-      opt.seed ? *opt.seed : std::random_device{}() ^ std::uint64_t{std::random_device{}()} << 32;
+      opt.seed ? *opt.seed : ((std::uint64_t{entropy()} << 32) ^ entropy()) & ((1ULL << 53) - 1);
   unsigned jobs = opt.jobs ? opt.jobs : 1;
   std::vector<SimulationResult> results(jobs);
   std::vector<std::atomic<std::uint64_t>> done(jobs);
@@ -170,9 +167,8 @@ SimulationResult simulate(const SimulationOptions& opt) {
   for (unsigned j = 0; j < jobs; ++j) {
     std::uint64_t n = opt.games / jobs + (j < opt.games % jobs ? 1 : 0);
     auto work = [&, j, n] {
-      results[j] =
-          simulate_one(n, jobs == 1 ? seed : job_seed(seed, j), opt.seed.has_value(), opt.strategy,
-                       opt.data_dir, opt.progress ? +report : nullptr, &done[j]);
+      results[j] = simulate_one(n, jobs == 1 ? seed : job_seed(seed, j), opt.strategy, opt.data_dir,
+                                opt.progress ? +report : nullptr, &done[j]);
       done[j].store(n, std::memory_order_relaxed);
     };
     if (jobs == 1 && !opt.progress)
@@ -198,6 +194,7 @@ SimulationResult simulate(const SimulationOptions& opt) {
 
   SimulationResult total = results[0];
   for (unsigned j = 1; j < jobs; ++j) total.add(results[j]);
+  total.seed = seed;
   total.wall_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   return total;
 }
@@ -215,31 +212,53 @@ constexpr const char* kPrizeLines[11] = {
     "three melons",      "three green bars", "three yellow bars",    "three red bars",
     "three blue sevens", "three red sevens", "three bells (jackpot)"};
 
-struct Figures {
-  double money_in, money_out, payout_percent, player_return, ci_low, ci_high, hit_rate;
-  std::uint64_t hits;
+// The run's own figures, exact: every amount in whole pence.
+struct Ledger {
+  std::int64_t money_in = 0, money_out = 0, take = 0;
+  std::int64_t drift_in = 0, drift_out = 0, streak_pot_in = 0, streak_pot_out = 0;
+  std::uint64_t repeat_charges_quarters = 0;  // in quarter pence
+  std::array<std::int64_t, 12> paid{};        // by prize; 11: no ladder prize
+  std::uint64_t hits = 0;
+  // Figures that need games (or money) to mean anything.
+  std::optional<double> payout_percent, player_return, ci_low, ci_high, hit_rate;
 };
 
-Figures figures_of(const SimulationResult& r) {
-  Figures f{};
-  f.money_in = r.end.money_in - r.start.money_in;
-  f.money_out = r.end.money_out - r.start.money_out;
-  f.payout_percent = f.money_in > 0 ? f.money_out / f.money_in * 100 : 0;
+Ledger ledger_of(const SimulationResult& r) {
+  const Tally& t = r.tally;
+  Ledger l;
+  auto games = static_cast<std::int64_t>(t.paid_games);
+  l.money_in = kStakePence * games;
+  l.money_out = kStepPence * static_cast<std::int64_t>(t.steps_paid());
+  l.take = kTakePence * games;
+  l.drift_in = kDriftPence * games;
+  l.streak_pot_in = kStreakPotPence * games;
+  l.drift_out = kStepPence * static_cast<std::int64_t>(t.steps_from_drift);
+  l.streak_pot_out = kStepPence * static_cast<std::int64_t>(t.steps_from_streak_pot);
+  l.repeat_charges_quarters = kRepeatQuarters * t.repeats_taken[0];
+  for (std::size_t i = 0; i < l.paid.size(); ++i)
+    l.paid[i] = kStepPence * static_cast<std::int64_t>(t.paid_steps[i]);
+  for (auto w : t.wins) l.hits += w;
+
+  if (l.money_in > 0)
+    l.payout_percent = static_cast<double>(l.money_out) / static_cast<double>(l.money_in) * 100;
   // The player's return: what reached the bank per pound staked, a ratio of
-  // sums over games, with a 95% interval by the delta method.
-  double n = static_cast<double>(r.games);
-  if (n > 0 && r.sum_s > 0) {
-    double ratio = r.sum_x / r.sum_s;
-    double mean_s = r.sum_s / n;
-    double var = (r.sum_xx - 2 * ratio * r.sum_xs + ratio * ratio * r.sum_ss) / n;
-    double se = n > 1 ? std::sqrt(std::max(var, 0.0) / (n - 1)) / mean_s : 0;
-    f.player_return = ratio;
-    f.ci_low = ratio - 1.96 * se;
-    f.ci_high = ratio + 1.96 * se;
+  // sums over games, with a 95% interval by the delta method. Stakes are
+  // summed in quarter pence.
+  auto n = static_cast<long double>(r.games);
+  if (r.games > 0 && r.sum_s > 0) {
+    long double x = r.sum_x, s = static_cast<long double>(r.sum_s) / 4;
+    long double ss = r.sum_ss / 16, xs = r.sum_xs / 4;
+    long double ratio = x / s;
+    l.player_return = static_cast<double>(ratio);
+    if (r.games > 1) {
+      long double var = (r.sum_xx - 2 * ratio * xs + ratio * ratio * ss) / n;
+      long double se = std::sqrt(std::max(var, 0.0L) / (n - 1)) / (s / n);
+      l.ci_low = static_cast<double>(ratio - 1.96L * se);
+      l.ci_high = static_cast<double>(ratio + 1.96L * se);
+    }
   }
-  for (auto w : r.tally.wins) f.hits += w;
-  f.hit_rate = n > 0 ? static_cast<double>(f.hits) / n : 0;
-  return f;
+  if (r.games > 0) l.hit_rate = static_cast<double>(l.hits) / static_cast<double>(r.games);
+  return l;
 }
 
 std::string fmt(const char* format, double v) {
@@ -248,33 +267,135 @@ std::string fmt(const char* format, double v) {
   return buf;
 }
 
+std::string with_commas(std::uint64_t n) {
+  std::string digits = std::to_string(n), out;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
+}
+
+// -£14,233.45: the minus before the pound sign, commas between thousands.
+std::string pounds(std::int64_t pence) {
+  std::uint64_t a = pence < 0 ? 0 - static_cast<std::uint64_t>(pence) : pence;
+  char tail[8];
+  std::snprintf(tail, sizeof tail, ".%02u", static_cast<unsigned>(a % 100));
+  return (pence < 0 ? "-£" : "£") + with_commas(a / 100) + tail;
+}
+
+// A book of the machine: to the penny while that fits, else its leading digits.
+std::string pounds(double v) {
+  if (std::fabs(v) < 9e15) return pounds(static_cast<std::int64_t>(std::llround(v * 100)));
+  if (std::isnan(v)) return "£NaN";
+  return (v < 0 ? "-£" : "£") + fmt("%.7g", std::fabs(v));
+}
+
+// Money in JSON: a number rounded to the penny (null when not a number).
+std::string json_pence(std::int64_t pence) {
+  std::uint64_t a = pence < 0 ? 0 - static_cast<std::uint64_t>(pence) : pence;
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%s%llu.%02u", pence < 0 ? "-" : "",
+                static_cast<unsigned long long>(a / 100), static_cast<unsigned>(a % 100));
+  return buf;
+}
+std::string json_money(double v) {
+  if (std::fabs(v) < 9e15) return json_pence(static_cast<std::int64_t>(std::llround(v * 100)));
+  if (!std::isfinite(v)) return "null";
+  return fmt("%.9g", v);
+}
+
+std::string text_or_na(const std::optional<double>& v, const char* format) {
+  return v ? fmt(format, *v) : "n/a";
+}
+std::string json_number(double v) {
+  return std::isfinite(v) ? fmt("%.10g", v) : "null";
+}
+std::string json_number(const std::optional<double>& v) {
+  return v ? json_number(*v) : "null";
+}
+
+std::optional<double> books_payout(const SimulationResult& r) {
+  double in = r.end.money_in - r.start.money_in, out = r.end.money_out - r.start.money_out;
+  if (!(in > 0)) return std::nullopt;
+  return out / in * 100;
+}
+
+std::optional<double> games_per_second(const SimulationResult& r) {
+  if (r.games == 0 || !(r.wall_seconds > 0)) return std::nullopt;
+  return static_cast<double>(r.games) / r.wall_seconds;
+}
+
+// Columns of a terminal: the pound sign is two bytes and one column.
+std::size_t columns(std::string_view s) {
+  std::size_t n = 0;
+  for (char c : s) n += (static_cast<unsigned char>(c) & 0xc0) != 0x80;
+  return n;
+}
+
+std::string pad_left(const std::string& s, std::size_t width) {
+  std::size_t w = columns(s);
+  return std::string(w < width ? width - w : 0, ' ') + s;
+}
+
+std::string pad_right(const std::string& s, std::size_t width) {
+  std::size_t w = columns(s);
+  return s + std::string(w < width ? width - w : 0, ' ');
+}
+
+// A row of a table: a label, then values right-aligned 15 columns wide.
+std::string row(std::string_view label, std::initializer_list<std::string> values) {
+  std::string line(label);
+  if (line.size() < 20) line.resize(20, ' ');
+  for (const std::string& v : values) line += " " + pad_left(v, 15);
+  return line + "\n";
+}
+
 }  // namespace
 
 void print_report(std::ostream& out, const SimulationOptions& opt, const SimulationResult& r) {
-  Figures f = figures_of(r);
+  Ledger l = ledger_of(r);
   const Tally& t = r.tally;
+  unsigned jobs = opt.jobs ? opt.jobs : 1;
   double hours = static_cast<double>(r.virtual_ms) / 3.6e6;
-  out << "Plindle simulation: " << r.games << " paid games, strategy "
-      << strategy_name(opt.strategy) << ", "
-      << (opt.seed ? "seed " + std::to_string(*opt.seed) : std::string("seeded from the clock"))
-      << ", " << (opt.jobs ? opt.jobs : 1) << " machine(s)\n\n";
-  out << "Virtual time played     " << fmt("%.1f", hours) << " h\n";
-  out << "Money In                " << fmt("£%.2f", f.money_in) << "\n";
-  out << "Money Out               " << fmt("£%.2f", f.money_out) << "\n";
-  out << "Payout                  " << fmt("%.2f%%", f.payout_percent) << "  (target 80%)\n";
-  out << "Player's return         " << fmt("%.4f", f.player_return) << " per £1 staked  (95% CI "
-      << fmt("%.4f", f.ci_low) << " to " << fmt("%.4f", f.ci_high) << ")\n";
-  out << "Hit rate                " << fmt("%.4f", f.hit_rate) << "  (" << f.hits << " wins)\n\n";
-  out << "Wins by prize           count       share of payout\n";
-  double paid_total = 0;
-  for (double p : t.paid) paid_total += p;
+  out << "Plindle simulation: " << r.games << (r.games == 1 ? " paid game" : " paid games")
+      << ", strategy " << strategy_name(opt.strategy) << ", seed " << r.seed
+      << (opt.seed ? "" : " (chosen at random: --seed " + std::to_string(r.seed) + " repeats it)")
+      << ", " << jobs << (jobs == 1 ? " machine" : " machines") << "\n\n";
+  out << "Virtual time played     " << fmt("%.1f", hours) << " h\n\n";
+
+  out << "The run's ledger, exact to the penny\n";
+  out << "Money In                " << pounds(l.money_in) << "  (25p a paid game)\n";
+  out << "Money Out               " << pounds(l.money_out) << "  (20p a step of the payments)\n";
+  out << "Take                    " << pounds(l.take) << "  (5p a paid game)\n";
+  out << "Payout                  " << text_or_na(l.payout_percent, "%.2f%%")
+      << "  (Money Out / Money In; target 80%)\n";
+  out << "Player's return         " << text_or_na(l.player_return, "%.4f")
+      << " per £1 staked  (95% CI "
+      << (l.ci_low ? fmt("%.4f", *l.ci_low) + " to " + fmt("%.4f", *l.ci_high) : "n/a") << ")\n";
+  out << "Hit rate                " << text_or_na(l.hit_rate, "%.4f") << "  (" << l.hits
+      << (l.hits == 1 ? " win)\n" : " wins)\n");
+  out << "Jackpot repeat charges  " << t.repeats_taken[0] << " at a quarter credit, "
+      << pounds(static_cast<std::int64_t>(l.repeat_charges_quarters / 4))
+      << (l.repeat_charges_quarters % 4 ? " and a fraction of a penny\n" : "\n");
+  out << "\n" << row("Pots", {"paid in", "paid out", "net"});
+  out << row("  Drift",
+             {pounds(l.drift_in), pounds(l.drift_out), pounds(l.drift_in - l.drift_out)});
+  out << row("  Streak Pot", {pounds(l.streak_pot_in), pounds(l.streak_pot_out),
+                              pounds(l.streak_pot_in - l.streak_pot_out)});
+
+  out << "\nWins by prize                       count            paid  share of payout\n";
   for (std::size_t i = 0; i < 11; ++i) {
-    char line[160];
-    std::snprintf(line, sizeof line, "  %-7s %-22s %10llu  %6.2f%%\n", kPrizeNames[i],
-                  kPrizeLines[i], static_cast<unsigned long long>(t.wins[i]),
-                  paid_total > 0 ? t.paid[i] / paid_total * 100 : 0.0);
-    out << line;
+    char head[80];
+    std::snprintf(head, sizeof head, " %-22s %10llu", kPrizeLines[i],
+                  static_cast<unsigned long long>(t.wins[i]));
+    std::string share = l.money_out > 0 ? fmt("%6.2f%%", static_cast<double>(l.paid[i]) /
+                                                             static_cast<double>(l.money_out) * 100)
+                                        : "    n/a";
+    out << "  " << pad_right(kPrizeNames[i], 7) << head << pad_left(pounds(l.paid[i]), 16) << "  "
+        << share << "\n";
   }
+  if (l.paid[11] > 0) out << "  paid on no ladder prize        " << pounds(l.paid[11]) << "\n";
   out << "\nStreaks                 red " << t.streaks[0] << ", blue " << t.streaks[1] << ", mixed "
       << t.streaks[2] << "\n";
   out << "Jackpots on the line    " << t.line_jackpots << "\n";
@@ -290,38 +411,60 @@ void print_report(std::ostream& out, const SimulationOptions& opt, const Simulat
       << ", skill " << t.nudge_awards[2] << "\n";
   out << "Nudges spent            " << t.nudges_spent << "\n";
   out << "New pressed             " << r.new_games << "\n\n";
-  out << "Final books             Money In " << fmt("£%.2f", r.end.money_in) << ", Money Out "
-      << fmt("£%.2f", r.end.money_out) << ", Drift " << fmt("£%.2f", r.end.drift) << ", Streak Pot "
-      << fmt("£%.2f", r.end.streak_pot) << ", Hopper " << fmt("£%.2f", r.end.hopper) << ", CashBox "
-      << fmt("£%.2f", r.end.cashbox) << "\n";
-  out << "Wall time               " << fmt("%.3f", r.wall_seconds) << " s\n";
-  out << "Games per second        "
-      << fmt("%.0f", r.wall_seconds > 0 ? static_cast<double>(r.games) / r.wall_seconds : 0)
-      << "\n";
+
+  out << "The machine's own books, in single precision"
+      << (jobs == 1 ? "\n" : ", summed over the machines\n");
+  out << row("", {"at the start", "at the end", "change"});
+  auto book = [&](const char* name, double Books::*field) {
+    out << row(std::string("  ") + name, {pounds(r.start.*field), pounds(r.end.*field),
+                                          pounds(r.end.*field - r.start.*field)});
+  };
+  book("Money In", &Books::money_in);
+  book("Money Out", &Books::money_out);
+  book("Drift", &Books::drift);
+  book("Streak Pot", &Books::streak_pot);
+  book("Hopper", &Books::hopper);
+  book("CashBox", &Books::cashbox);
+  book("Machine take", &Books::machine_take);
+  out << "  Payout by these books " << text_or_na(books_payout(r), "%.2f%%") << "\n";
+  if (r.books_beyond_pence)
+    out << "  These books passed £131,072, where single precision no longer holds every\n"
+           "  penny: each step is rounded, so they stray from the ledger above.\n";
+  out << "\nWall time               " << fmt("%.3f", r.wall_seconds) << " s\n";
+  out << "Games per second        " << text_or_na(games_per_second(r), "%.0f") << "\n";
 }
 
 void print_json(std::ostream& out, const SimulationOptions& opt, const SimulationResult& r) {
-  Figures f = figures_of(r);
+  Ledger l = ledger_of(r);
   const Tally& t = r.tally;
-  auto num = [](double v) { return fmt("%.10g", v); };
   out << "{\n";
   out << "  \"games\": " << r.games << ",\n";
   out << "  \"strategy\": \"" << strategy_name(opt.strategy) << "\",\n";
-  out << "  \"seed\": " << (opt.seed ? std::to_string(*opt.seed) : std::string("null")) << ",\n";
+  out << "  \"seed\": " << r.seed << ",\n";
+  out << "  \"seed_chosen\": " << (opt.seed ? "false" : "true") << ",\n";
   out << "  \"jobs\": " << (opt.jobs ? opt.jobs : 1) << ",\n";
   out << "  \"virtual_ms\": " << r.virtual_ms << ",\n";
-  out << "  \"money_in\": " << num(f.money_in) << ",\n";
-  out << "  \"money_out\": " << num(f.money_out) << ",\n";
-  out << "  \"payout_percent\": " << num(f.payout_percent) << ",\n";
-  out << "  \"player_return\": {\"mean\": " << num(f.player_return)
-      << ", \"ci95_low\": " << num(f.ci_low) << ", \"ci95_high\": " << num(f.ci_high) << "},\n";
-  out << "  \"hits\": " << f.hits << ",\n";
-  out << "  \"hit_rate\": " << num(f.hit_rate) << ",\n";
+  out << "  \"money_in\": " << json_pence(l.money_in) << ",\n";
+  out << "  \"money_out\": " << json_pence(l.money_out) << ",\n";
+  out << "  \"take\": " << json_pence(l.take) << ",\n";
+  out << "  \"payout_percent\": " << json_number(l.payout_percent) << ",\n";
+  out << "  \"player_return\": {\"mean\": " << json_number(l.player_return)
+      << ", \"ci95_low\": " << json_number(l.ci_low)
+      << ", \"ci95_high\": " << json_number(l.ci_high) << "},\n";
+  out << "  \"hits\": " << l.hits << ",\n";
+  out << "  \"hit_rate\": " << json_number(l.hit_rate) << ",\n";
+  out << "  \"jackpot_repeat_charges\": "
+      << json_pence(static_cast<std::int64_t>((l.repeat_charges_quarters + 2) / 4)) << ",\n";
+  out << "  \"pots\": {\"drift\": {\"in\": " << json_pence(l.drift_in)
+      << ", \"out\": " << json_pence(l.drift_out)
+      << "}, \"streak_pot\": {\"in\": " << json_pence(l.streak_pot_in)
+      << ", \"out\": " << json_pence(l.streak_pot_out) << "}},\n";
   out << "  \"wins\": [\n";
   for (std::size_t i = 0; i < 11; ++i)
-    out << "    {\"prize\": " << num(kLadderPrizes[i]) << ", \"count\": " << t.wins[i]
-        << ", \"paid\": " << num(t.paid[i]) << "}" << (i < 10 ? ",\n" : "\n");
+    out << "    {\"prize\": " << json_money(kLadderPrizes[i]) << ", \"count\": " << t.wins[i]
+        << ", \"paid\": " << json_pence(l.paid[i]) << "}" << (i < 10 ? ",\n" : "\n");
   out << "  ],\n";
+  out << "  \"paid_on_no_prize\": " << json_pence(l.paid[11]) << ",\n";
   out << "  \"streaks\": {\"red\": " << t.streaks[0] << ", \"blue\": " << t.streaks[1]
       << ", \"mixed\": " << t.streaks[2] << "},\n";
   out << "  \"line_jackpots\": " << t.line_jackpots << ",\n";
@@ -339,14 +482,18 @@ void print_json(std::ostream& out, const SimulationOptions& opt, const Simulatio
       << ", \"random\": " << t.nudge_awards[1] << ", \"skill\": " << t.nudge_awards[2] << "},\n";
   out << "  \"nudges_spent\": " << t.nudges_spent << ",\n";
   out << "  \"new_games\": " << r.new_games << ",\n";
-  out << "  \"final_books\": {\"money_in\": " << num(r.end.money_in)
-      << ", \"money_out\": " << num(r.end.money_out) << ", \"drift\": " << num(r.end.drift)
-      << ", \"streak_pot\": " << num(r.end.streak_pot) << ", \"hopper\": " << num(r.end.hopper)
-      << ", \"cashbox\": " << num(r.end.cashbox)
-      << ", \"machine_take\": " << num(r.end.machine_take) << "},\n";
-  out << "  \"wall_seconds\": " << num(r.wall_seconds) << ",\n";
-  out << "  \"games_per_second\": "
-      << num(r.wall_seconds > 0 ? static_cast<double>(r.games) / r.wall_seconds : 0) << "\n";
+  auto books = [&](const Books& b) {
+    return "{\"money_in\": " + json_money(b.money_in) +
+           ", \"money_out\": " + json_money(b.money_out) + ", \"drift\": " + json_money(b.drift) +
+           ", \"streak_pot\": " + json_money(b.streak_pot) +
+           ", \"hopper\": " + json_money(b.hopper) + ", \"cashbox\": " + json_money(b.cashbox) +
+           ", \"machine_take\": " + json_money(b.machine_take) + "}";
+  };
+  out << "  \"machine_books\": {\"start\": " << books(r.start) << ", \"end\": " << books(r.end)
+      << ", \"payout_percent\": " << json_number(books_payout(r))
+      << ", \"beyond_whole_pence\": " << (r.books_beyond_pence ? "true" : "false") << "},\n";
+  out << "  \"wall_seconds\": " << json_number(r.wall_seconds) << ",\n";
+  out << "  \"games_per_second\": " << json_number(games_per_second(r)) << "\n";
   out << "}\n";
 }
 

@@ -2,7 +2,6 @@
 // as the machine allows, and reports what the machine paid.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
@@ -15,7 +14,7 @@ namespace plindle {
 
 struct SimulationOptions {
   std::uint64_t games = 0;
-  std::optional<std::uint64_t> seed;
+  std::optional<std::uint64_t> seed;  // unset: one is chosen and reported
   Strategy strategy = Strategy::basic;
   std::string data_dir;  // empty: a fresh machine with the books of a Reset
   unsigned jobs = 1;
@@ -23,27 +22,37 @@ struct SimulationOptions {
   bool progress = false;  // a progress bar on standard error
 };
 
+// The machine's own books, in single precision as it keeps them (summed in
+// double over the machines of a run).
 struct Books {
   double money_in = 0, money_out = 0, drift = 0, streak_pot = 0, hopper = 0, cashbox = 0,
          machine_take = 0;
 };
 
 struct SimulationResult {
+  std::uint64_t seed = 0;  // the run's seed, given or chosen
   std::uint64_t games = 0;
   std::int64_t virtual_ms = 0;
+  // Exact counts of what happened: the ledger's figures are made from them.
   Tally tally;
   std::uint64_t new_games = 0;
   Books start, end;  // summed over the machines of a run
-  // Per paid game: what reached the bank (x) against the stake (s).
-  double sum_x = 0, sum_xx = 0, sum_s = 0, sum_ss = 0, sum_xs = 0;
+  // Some machine's books reached the size where single precision no longer
+  // holds every penny.
+  bool books_beyond_pence = false;
+  // Per paid game: the pence that reached the bank (x) against the stake in
+  // quarter pence (s: 100 for the game, 25 for each jackpot repeat it took).
+  std::uint64_t sum_x = 0, sum_s = 0;
+  long double sum_xx = 0, sum_ss = 0, sum_xs = 0;
   double wall_seconds = 0;
 
   void add(const SimulationResult& other);
 };
 
-// Plays `games` paid games on one machine.
-SimulationResult simulate_one(std::uint64_t games, std::uint64_t seed, bool seeded,
-                              Strategy strategy, const std::string& data_dir,
+// Plays `games` paid games on one machine. A seed gives the same games on
+// every run; the time of day at the start is derived from it too.
+SimulationResult simulate_one(std::uint64_t games, std::uint64_t seed, Strategy strategy,
+                              const std::string& data_dir,
                               void (*progress)(std::uint64_t done, void* ctx) = nullptr,
                               void* ctx = nullptr);
 

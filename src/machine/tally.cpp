@@ -1,9 +1,42 @@
 // Tally of play events.
 #include "machine/tally.hpp"
 
+#include <tuple>
+
 #include "payouts/pay_table.hpp"
 
 namespace plindle {
+
+namespace {
+
+// Every count of the tally, in one list: sums are made from it.
+constexpr auto kCounts =
+    std::make_tuple(&Tally::paid_games, &Tally::spin_ins, &Tally::wins, &Tally::paid_steps,
+                    &Tally::steps_from_drift, &Tally::steps_from_streak_pot, &Tally::streaks,
+                    &Tally::line_jackpots, &Tally::repeats_offered, &Tally::repeats_taken,
+                    &Tally::hold_offers, &Tally::good_holds, &Tally::bad_holds, &Tally::let_em_spin,
+                    &Tally::dont_hold_any, &Tally::nudge_awards, &Tally::nudges_spent);
+
+template <class T>
+constexpr std::size_t size_of_member(T Tally::*) {
+  return sizeof(T);
+}
+
+// A count added to the record but not to the list fails here.
+static_assert(std::apply([](auto... m) { return (size_of_member(m) + ...); }, kCounts) +
+                      sizeof(Tally::paying_prize) ==
+                  sizeof(Tally),
+              "every count of Tally belongs in kCounts");
+
+void add_count(std::uint64_t& a, std::uint64_t b) {
+  a += b;
+}
+template <std::size_t N>
+void add_count(std::array<std::uint64_t, N>& a, const std::array<std::uint64_t, N>& b) {
+  for (std::size_t i = 0; i < N; ++i) a[i] += b[i];
+}
+
+}  // namespace
 
 int prize_index(float prize) {
   for (std::size_t i = 0; i < kLadderPrizes.size(); ++i)
@@ -14,6 +47,16 @@ int prize_index(float prize) {
 void Tally::win(float prize) {
   paying_prize = prize_index(prize);
   if (paying_prize >= 0) ++wins[static_cast<std::size_t>(paying_prize)];
+}
+
+void Tally::paid_20p(bool from_drift) {
+  ++paid_steps[paying_prize >= 0 ? static_cast<std::size_t>(paying_prize) : 11];
+  ++(from_drift ? steps_from_drift : steps_from_streak_pot);
+}
+
+Tally& Tally::operator+=(const Tally& other) {
+  std::apply([&](auto... m) { (add_count(this->*m, other.*m), ...); }, kCounts);
+  return *this;
 }
 
 }  // namespace plindle

@@ -22,17 +22,14 @@ void show_win(Machine& m) {
 void transfer_20p(Machine& m) {
   m.play(Cue::win2bank);
   add_to(m.win_value, -kTransfer);
-  if (m.drift > 0.25f || m.streak_pot <= 0)
-    add_to(m.drift, -kTransfer);
-  else
-    add_to(m.streak_pot, -kTransfer);
+  const bool from_drift = m.drift > 0.25f || m.streak_pot <= 0;
+  add_to(from_drift ? m.drift : m.streak_pot, -kTransfer);
   if (m.flashing_logo == Word::yes)
     m.show(SlotId::toplogo, m.shows(SlotId::toplogo, Image::title2) ? Image::title : Image::title2);
   add_to(m.bank, kTransfer);
   add_to(m.hopper, -kTransfer);
   add_to(m.money_out, kTransfer);
-  if (m.tally.paying_prize >= 0)
-    m.tally.paid[static_cast<std::size_t>(m.tally.paying_prize)] += kTransfer;
+  m.tally.paid_20p(from_drift);
   update_actual_percent(m);
 
   Line line;
