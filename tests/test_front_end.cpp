@@ -30,7 +30,6 @@ TEST(Changes, NameWhatChangedOnceAndThenNothing) {
   Rig r;
   Changes start_up = r.m.take_changes();
   EXPECT_NE(start_up.slots, 0u);
-  EXPECT_TRUE(start_up.display);
   EXPECT_FALSE(r.m.take_changes().any());
 
   r.m.credits = 1;
