@@ -160,6 +160,62 @@ INSTANTIATE_TEST_SUITE_P(
       return case_name({c.percent, "stop_on", c.press_on});
     });
 
+// A taken jackpot repeat is paid for with a quarter credit: without it (or
+// with credits too large for single precision to take a quarter off) the
+// offer is refused as if paid out, and credits never go below zero.
+TEST(RepeatChance, AJackpotRepeatIsTakenOnlyWhenItsQuarterCreditIsThere) {
+  struct Case {
+    float credits;
+    Word taken;
+    float after;
+  };
+  for (Case c : {Case{0, W::no, 0}, Case{0.2f, W::no, 0.2f}, Case{0.25f, W::yes, 0},
+                 Case{1, W::yes, 0.75f}, Case{3e7f, W::no, 3e7f}}) {
+    SCOPED_TRACE(c.credits);
+    OfferRig r;
+    r.m.actual_percent = 65;  // YES would be forced
+    r.m.credits = c.credits;
+    r.open(W::jackpot);
+    r.press_on(W::yes);
+    EXPECT_EQ(r.ticks_to_decide(), c.taken == W::yes ? 1 : 2);
+    EXPECT_EQ(r.m.repeat_answer, c.taken);
+    EXPECT_EQ(r.take_cues(),
+              c.taken == W::yes ? std::vector<Cue>{} : std::vector<Cue>{Cue::norepeat});
+    r.close_display();
+    EXPECT_EQ(r.m.credits, c.after);
+    EXPECT_EQ(r.m.running(TimerId::wintobank), c.taken == W::yes);
+    EXPECT_EQ(r.m.repeat_kind, c.taken == W::yes ? W::jackpot : W::unset);
+  }
+}
+
+TEST(RepeatChance, AChainOfJackpotRepeatsEndsWhenTheBooksCannotMove) {
+  OfferRig r;
+  // So large that a 20p step no longer changes Money Out: Actual % stays at 69,
+  // where only YES is taken.
+  r.m.money_in = 1e7f;
+  r.m.money_out = 6.9e6f;
+  r.m.actual_percent = 69;
+  r.m.credits = 2;
+  r.m.repeat_kind = W::jackpot;
+  r.m.disable(SlotId::start);
+  r.m.enable(TimerId::start_repeatchance);
+  int taken = 0;
+  for (int offer = 0; offer < 20; ++offer) {
+    ASSERT_TRUE(r.run_until([&] { return r.m.running(TimerId::yes_no); }));
+    r.click(SlotId::stopper);
+    ASSERT_TRUE(r.run_until([&] { return !r.m.running(TimerId::yes_no); }));
+    if (r.m.repeat_answer == W::no) break;
+    ++taken;
+    EXPECT_GE(r.m.credits, 0);
+  }
+  EXPECT_EQ(taken, 8);  // two credits pay for eight
+  EXPECT_EQ(r.m.money_out, 6.9e6f) << "the books did not move";
+  ASSERT_TRUE(r.run_until([&] { return !r.busy(); }));
+  EXPECT_EQ(r.m.credits, 0);
+  EXPECT_EQ(r.m.repeat_kind, W::unset);
+  EXPECT_NEAR(r.m.bank, 8 * 25, 1e-2);
+}
+
 struct StreakCase {
   Word colour;
   float total;

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "app/simulate.hpp"
+#include "machine/machine.hpp"
 
 namespace {
 std::atomic<long> g_allocations{0};
@@ -60,7 +61,11 @@ TEST(Simulator, SameSeedSameReport) {
 
 TEST(Simulator, BooksKeepTheirRulesAndTheReportAddsUp) {
   for (Strategy s : {Strategy::basic, Strategy::none}) {
-    SimulationResult r = simulate_one(20000, 3, s, "");
+    MachineRun run;
+    run.games = 20000;
+    run.seed = 3;
+    run.strategy = s;
+    SimulationResult r = simulate_one(run);
     EXPECT_EQ(r.games, 20000u);
     EXPECT_DOUBLE_EQ(r.end.money_in - r.start.money_in, 0.25 * 20000);
     // Coins go into the Hopper or the CashBox and wins out of the Hopper.
@@ -216,12 +221,68 @@ TEST(Simulator, NegativeAmountsPutTheMinusBeforeThePound) {
   EXPECT_EQ(text.find("£-"), std::string::npos) << text;
 }
 
+TEST(Simulator, AGameThatDoesNotComeBackEndsTheRunNamingSeedAndGame) {
+  // Reel 3 held during its own spin waits for Cancel, which this player never
+  // presses: the game never comes back to Start, though timers keep ticking.
+  MachineRun run;
+  run.games = 10;
+  run.seed = 9;
+  run.prepare = [](Machine& m) {
+    m.reelspin_mode = 2;
+    m.hold_offer = Word::yes;
+    m.click(SlotId::start);
+    for (int n = 0; n < 100 && !m.running(TimerId::reelspin3); ++n) m.step(m.now() + 1000);
+    m.advance(150);
+    m.click(SlotId::hold3);
+  };
+  SimulationResult r = simulate_one(run);
+  EXPECT_EQ(r.games, 1u);
+  EXPECT_NE(r.stuck.find("game 1 of the machine with seed 9 has not come back to Start"),
+            std::string::npos)
+      << r.stuck;
+  EXPECT_GE(r.virtual_ms, kWatchdogMs);
+  EXPECT_LT(r.virtual_ms, kWatchdogMs + 60000);
+}
+
+TEST(Simulator, AnInterruptEndsTheRunOnceTheGameInHandIsOver) {
+  std::atomic<bool> interrupt{false};
+  MachineRun run;
+  run.games = 1000;
+  run.seed = 3;
+  run.interrupt = &interrupt;
+  run.prepare = [&](Machine& m) {
+    m.click(SlotId::start);
+    interrupt = true;
+  };
+  SimulationResult r = simulate_one(run);
+  EXPECT_TRUE(r.interrupted);
+  EXPECT_EQ(r.games, 1u);
+  EXPECT_GE(r.virtual_ms, 650) << "the spin in hand was played out";
+
+  // Interrupted before any game: nothing is played, and the report says so.
+  SimulationOptions opt;
+  opt.games = 1000;
+  opt.seed = 3;
+  opt.jobs = 2;
+  opt.interrupt = &interrupt;
+  SimulationResult none = simulate(opt);
+  EXPECT_EQ(none.games, 0u);
+  EXPECT_NE(report(opt, none).find("0 paid games of 1000 asked (interrupted)"), std::string::npos)
+      << report(opt, none);
+  EXPECT_EQ(json_value(json_without_timing(opt, none), "interrupted"), "true");
+}
+
 TEST(Simulator, PlayAllocatesNothingOnceUnderWay) {
   // A first run warms up whatever a machine sets up once; a second machine,
   // made before counting starts, then plays without touching the heap.
-  simulate_one(2000, 5, Strategy::basic, "");
+  MachineRun run;
+  run.games = 2000;
+  run.seed = 5;
+  simulate_one(run);
+  run.games = 20000;
+  run.seed = 6;
   long before = g_allocations.load();
-  SimulationResult r = simulate_one(20000, 6, Strategy::basic, "");
+  SimulationResult r = simulate_one(run);
   long during = g_allocations.load() - before;
   EXPECT_EQ(r.games, 20000u);
   // A machine and its player take a handful of allocations to set up.

@@ -1,6 +1,8 @@
 // plindle-cli: the script console (and, later, the simulator).
+#include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -21,6 +23,14 @@ constexpr const char* kUsage =
     "         (or standard input): click, wait, settle, set, rnd, answer, print.\n"
     "simulate plays N paid games of the machine as fast as it can, with a player\n"
     "         that answers what the machine asks, and reports what it paid.\n";
+
+// Ctrl-C during a simulation: the run ends after the games in hand and
+// reports them.
+std::atomic<bool> g_interrupted{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+extern "C" void on_interrupt(int) {
+  g_interrupted.store(true, std::memory_order_relaxed);
+}
 
 int usage_error(const std::string& what) {
   std::cerr << "plindle-cli: " << what << "\n" << kUsage;
@@ -104,12 +114,22 @@ int simulate_command(int argc, char** argv) {
   }
   if (!have_games) return usage_error("simulate needs --games N");
   opt.progress = ::isatty(2) != 0;
+  struct sigaction on_int {};
+  on_int.sa_handler = on_interrupt;
+  sigemptyset(&on_int.sa_mask);
+  sigaction(SIGINT, &on_int, nullptr);
+  opt.interrupt = &g_interrupted;
   plindle::SimulationResult r = plindle::simulate(opt);
+  signal(SIGINT, SIG_DFL);
   if (opt.json)
     plindle::print_json(std::cout, opt, r);
   else
     plindle::print_report(std::cout, opt, r);
-  return 0;
+  if (!r.stuck.empty()) {
+    std::cerr << "plindle-cli: " << r.stuck << "\n";
+    return 1;
+  }
+  return r.interrupted ? 128 + SIGINT : 0;
 }
 
 }  // namespace

@@ -39,8 +39,23 @@ bool Player::ready_for_game(const Machine& m) {
 Player::Act Player::act(Machine& m) {
   // Nudges are spent once the machine calls NUDGE NOW.
   if (m.nudges > 0 && m.running(TimerId::nudgetimer)) {
-    while (m.nudges > 0) m.click(hold_slot(reel_to_nudge(m)));
-    return Act::other;
+    // Each press spends one nudge; a press that spends none (its hold button
+    // disabled) is tried on the next reel, and after three such presses in
+    // a row the player waits for the machine.
+    bool spent = false;
+    for (int refused = 0, reel = reel_to_nudge(m); m.nudges > 0 && refused < 3;) {
+      std::int16_t before = m.nudges;
+      m.click(hold_slot(reel));
+      if (m.nudges < before) {
+        spent = true;
+        refused = 0;
+        reel = reel_to_nudge(m);
+      } else {
+        ++refused;
+        reel = reel % 3 + 1;
+      }
+    }
+    return spent ? Act::other : Act::nothing;
   }
   // The repeat chance: stop the YES/NO cycle; the machine decides.
   if (m.running(TimerId::yes_no)) {

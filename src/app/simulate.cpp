@@ -74,31 +74,49 @@ void SimulationResult::add(const SimulationResult& o) {
   sum_xx += o.sum_xx;
   sum_ss += o.sum_ss;
   sum_xs += o.sum_xs;
+  interrupted = interrupted || o.interrupted;
+  if (stuck.empty()) stuck = o.stuck;
 }
 
-SimulationResult simulate_one(std::uint64_t games, std::uint64_t seed, Strategy strategy,
-                              const std::string& data_dir, void (*progress)(std::uint64_t, void*),
-                              void* ctx) {
+namespace {
+
+// Moves the player may make between two ticks: a player that keeps pressing
+// what does nothing still lets the machine's time run.
+constexpr int kMovesPerTick = 64;
+
+std::string stuck_message(std::uint64_t game, std::uint64_t seed, Millis since) {
+  char when[32];
+  std::snprintf(when, sizeof when, "%.1f", static_cast<double>(since) / 60000.0);
+  return "game " + std::to_string(game) + " of the machine with seed " + std::to_string(seed) +
+         " has not come back to Start " + when +
+         " virtual minutes after it began; plindle-cli simulate --jobs 1 --seed " +
+         std::to_string(seed) + " --games " + std::to_string(game) + " plays up to it";
+}
+
+}  // namespace
+
+SimulationResult simulate_one(const MachineRun& run) {
   Machine m;
   StartOptions start;
-  start.seed = seed;
-  start.time_of_day = static_cast<double>(seed % 86400000) / 1000.0;
+  start.seed = run.seed;
+  start.time_of_day = static_cast<double>(run.seed % 86400000) / 1000.0;
   std::optional<SavedFile> file;
-  if (!data_dir.empty()) start.file = &file.emplace(data_dir);
+  if (!run.data_dir.empty()) start.file = &file.emplace(run.data_dir);
   start_machine(m, start);
   m.file = nullptr;  // the simulator never writes the player's file
-  if (data_dir.empty()) {
+  if (run.data_dir.empty()) {
     // A fresh machine: the books of a Reset.
     m.money_in = 100;
     m.money_out = 80;
     m.hopper = 125;
   }
   m.sound = Word::off;
+  if (run.prepare) run.prepare(m);
 
   SimulationResult r;
-  r.seed = seed;
+  r.seed = run.seed;
   r.start = books_of(m);
-  Player player(strategy);
+  Player player(run.strategy);
 
   // The return of one paid game: the 20p steps paid from its Start to the
   // next, against its stake and the repeats it took.
@@ -115,27 +133,47 @@ SimulationResult simulate_one(std::uint64_t games, std::uint64_t seed, Strategy 
     r.sum_xs += lx * ls;
   };
   std::uint64_t repeats_taken = 0;
+  std::uint64_t games = run.games;
+  Millis last_start = m.now();  // the watchdog's reference: the last game begun
+  int moves = 0;
 
   for (;;) {
+    if (games > m.tally.paid_games &&
+        ((run.interrupt && run.interrupt->load(std::memory_order_relaxed)) ||
+         (run.halt && run.halt->load(std::memory_order_relaxed)))) {
+      games = m.tally.paid_games;  // the game in hand is played out
+      r.interrupted = true;
+    }
     if (Player::ready_for_game(m) && m.tally.paid_games >= games && m.nudges == 0 &&
         !m.game_running())
       break;
+    std::uint64_t begun = m.tally.paid_games + m.tally.spin_ins;
     std::uint64_t paid_before = m.tally.paid_games;
-    Player::Act act = player.act(m);
+    Player::Act act = moves < kMovesPerTick ? player.act(m) : Player::Act::nothing;
+    if (m.tally.paid_games + m.tally.spin_ins != begun) last_start = m.now();
     if (act == Player::Act::start_game && m.tally.paid_games != paid_before) {
       close_game();
       in_game = true;
       game_steps_start = m.tally.steps_paid();
       game_stake = kStakeQuarters;
-      if (progress && (m.tally.paid_games & 0xffff) == 0) progress(m.tally.paid_games, ctx);
+      if (run.done && (m.tally.paid_games & 0xffff) == 0)
+        run.done->store(m.tally.paid_games, std::memory_order_relaxed);
     }
     std::uint64_t taken = m.tally.repeats_taken[0];
     if (taken != repeats_taken) {
       game_stake += kRepeatQuarters * (taken - repeats_taken);
       repeats_taken = taken;
     }
-    if (act != Player::Act::nothing) continue;
-    if (!m.step(INT64_MAX)) break;  // nothing runs: the machine is stuck
+    if (act != Player::Act::nothing) {
+      ++moves;
+      continue;
+    }
+    moves = 0;
+    if (!m.step(last_start + kWatchdogMs)) {
+      r.stuck = stuck_message(m.tally.paid_games, run.seed, m.now() - last_start);
+      if (run.halt) run.halt->store(true, std::memory_order_relaxed);
+      break;
+    }
   }
   close_game();
 
@@ -157,19 +195,25 @@ SimulationResult simulate(const SimulationOptions& opt) {
   unsigned jobs = opt.jobs ? opt.jobs : 1;
   std::vector<SimulationResult> results(jobs);
   std::vector<std::atomic<std::uint64_t>> done(jobs);
+  std::atomic<unsigned> finished{0};
+  std::atomic<bool> halt{false};
 
-  auto report = [](std::uint64_t n, void* ctx) {
-    static_cast<std::atomic<std::uint64_t>*>(ctx)->store(n, std::memory_order_relaxed);
-  };
   // Machines play on threads of their own; the calling thread draws the
   // progress bar when asked for one.
   std::vector<std::thread> threads;
   for (unsigned j = 0; j < jobs; ++j) {
-    std::uint64_t n = opt.games / jobs + (j < opt.games % jobs ? 1 : 0);
-    auto work = [&, j, n] {
-      results[j] = simulate_one(n, jobs == 1 ? seed : job_seed(seed, j), opt.strategy, opt.data_dir,
-                                opt.progress ? +report : nullptr, &done[j]);
-      done[j].store(n, std::memory_order_relaxed);
+    MachineRun run;
+    run.games = opt.games / jobs + (j < opt.games % jobs ? 1 : 0);
+    run.seed = jobs == 1 ? seed : job_seed(seed, j);
+    run.strategy = opt.strategy;
+    run.data_dir = opt.data_dir;
+    run.interrupt = opt.interrupt;
+    run.halt = &halt;
+    run.done = &done[j];
+    auto work = [&, j, run] {
+      results[j] = simulate_one(run);
+      done[j].store(results[j].games, std::memory_order_relaxed);
+      finished.fetch_add(1, std::memory_order_release);
     };
     if (jobs == 1 && !opt.progress)
       work();
@@ -182,10 +226,10 @@ SimulationResult simulate(const SimulationOptions& opt) {
       std::uint64_t total = 0;
       for (auto& d : done) total += d.load(std::memory_order_relaxed);
       double share = opt.games ? static_cast<double>(total) / static_cast<double>(opt.games) : 1;
-      int filled = static_cast<int>(share * kWidth);
+      int filled = static_cast<int>(std::min(share, 1.0) * kWidth);
       std::fprintf(stderr, "\r[%-*.*s] %3.0f%%", kWidth, filled,
                    "########################################", share * 100);
-      if (total >= opt.games) break;
+      if (finished.load(std::memory_order_acquire) == jobs) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     std::fprintf(stderr, "\r%*s\r", kWidth + 8, "");
@@ -195,6 +239,8 @@ SimulationResult simulate(const SimulationOptions& opt) {
   SimulationResult total = results[0];
   for (unsigned j = 1; j < jobs; ++j) total.add(results[j]);
   total.seed = seed;
+  // Machines halted by another's trouble were not interrupted by the user.
+  if (!total.stuck.empty()) total.interrupted = opt.interrupt && opt.interrupt->load();
   total.wall_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   return total;
 }
@@ -359,7 +405,10 @@ void print_report(std::ostream& out, const SimulationOptions& opt, const Simulat
   unsigned jobs = opt.jobs ? opt.jobs : 1;
   double hours = static_cast<double>(r.virtual_ms) / 3.6e6;
   out << "Plindle simulation: " << r.games << (r.games == 1 ? " paid game" : " paid games")
-      << ", strategy " << strategy_name(opt.strategy) << ", seed " << r.seed
+      << (r.games != opt.games ? " of " + std::to_string(opt.games) + " asked" : "")
+      << (r.interrupted && r.stuck.empty() ? " (interrupted)" : "")
+      << (r.stuck.empty() ? "" : " (a game did not come back)") << ", strategy "
+      << strategy_name(opt.strategy) << ", seed " << r.seed
       << (opt.seed ? "" : " (chosen at random: --seed " + std::to_string(r.seed) + " repeats it)")
       << ", " << jobs << (jobs == 1 ? " machine" : " machines") << "\n\n";
   out << "Virtual time played     " << fmt("%.1f", hours) << " h\n\n";
@@ -439,6 +488,9 @@ void print_json(std::ostream& out, const SimulationOptions& opt, const Simulatio
   const Tally& t = r.tally;
   out << "{\n";
   out << "  \"games\": " << r.games << ",\n";
+  out << "  \"games_asked\": " << opt.games << ",\n";
+  out << "  \"interrupted\": " << (r.interrupted && r.stuck.empty() ? "true" : "false") << ",\n";
+  out << "  \"stuck\": " << (r.stuck.empty() ? "null" : "\"" + r.stuck + "\"") << ",\n";
   out << "  \"strategy\": \"" << strategy_name(opt.strategy) << "\",\n";
   out << "  \"seed\": " << r.seed << ",\n";
   out << "  \"seed_chosen\": " << (opt.seed ? "false" : "true") << ",\n";

@@ -2,7 +2,9 @@
 // as the machine allows, and reports what the machine paid.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -12,6 +14,8 @@
 
 namespace plindle {
 
+struct Machine;
+
 struct SimulationOptions {
   std::uint64_t games = 0;
   std::optional<std::uint64_t> seed;  // unset: one is chosen and reported
@@ -20,6 +24,8 @@ struct SimulationOptions {
   unsigned jobs = 1;
   bool json = false;
   bool progress = false;  // a progress bar on standard error
+  // Set (by a signal handler, say) to end the run once the games in hand are over.
+  const std::atomic<bool>* interrupt = nullptr;
 };
 
 // The machine's own books, in single precision as it keeps them (summed in
@@ -45,16 +51,37 @@ struct SimulationResult {
   std::uint64_t sum_x = 0, sum_s = 0;
   long double sum_xx = 0, sum_ss = 0, sum_xs = 0;
   double wall_seconds = 0;
+  bool interrupted = false;  // ended by the interrupt before all games were played
+  // Why the run ended early: a game that did not come back to Start.
+  std::string stuck;
 
   void add(const SimulationResult& other);
 };
 
-// Plays `games` paid games on one machine. A seed gives the same games on
-// every run; the time of day at the start is derived from it too.
-SimulationResult simulate_one(std::uint64_t games, std::uint64_t seed, Strategy strategy,
-                              const std::string& data_dir,
-                              void (*progress)(std::uint64_t done, void* ctx) = nullptr,
-                              void* ctx = nullptr);
+// One machine of a run.
+struct MachineRun {
+  std::uint64_t games = 0;
+  // The same seed gives the same games on every run; the time of day at the
+  // start is derived from it too.
+  std::uint64_t seed = 0;
+  Strategy strategy = Strategy::basic;
+  std::string data_dir;  // empty: a fresh machine with the books of a Reset
+  // Either set: the machine ends once the game in hand is over.
+  const std::atomic<bool>* interrupt = nullptr;
+  std::atomic<bool>* halt = nullptr;           // set by a machine that got stuck, for the others
+  std::atomic<std::uint64_t>* done = nullptr;  // paid games so far, for a progress bar
+  // Run after start-up, before the player's first move: a test puts the
+  // machine in a state of its own here.
+  std::function<void(Machine&)> prepare;
+};
+
+// A game that has not come back to Start after this much virtual time ends
+// the run. The longest a game can rightly take is a chain of 80 jackpot
+// repeats (all 20 credits of a fresh start at a quarter each), about 20 minutes.
+constexpr std::int64_t kWatchdogMs = 60 * 60 * 1000;
+
+// Plays paid games on one machine.
+SimulationResult simulate_one(const MachineRun& run);
 
 SimulationResult simulate(const SimulationOptions& opt);
 

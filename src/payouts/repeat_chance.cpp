@@ -37,6 +37,19 @@ const RepeatLimits* limits_for(const Machine& m) {
   return nullptr;
 }
 
+// A taken jackpot repeat is paid for with a quarter credit, so it is only
+// granted when that quarter can be taken: with less in credit, or with so
+// many credits that single precision cannot take a quarter off them, the
+// offer is refused like a paid-out one. The chain of repeats counts on every
+// £25 raising Actual % until a NO is forced; books too large for single
+// precision to move (or a Money In of 0 or less) never force it, and this
+// bound ends the chain whatever the books. Credits never go below zero.
+bool repeat_paid_for(const Machine& m) {
+  float after = m.credits;
+  add_to(after, -kJackpotRepeatCharge);
+  return m.credits >= kJackpotRepeatCharge && after < m.credits;
+}
+
 // An offer the table has no row for (an unknown streak colour, a measure that
 // is negative or not a number) is refused like a paid-out one, so the cycle
 // always ends.
@@ -44,6 +57,7 @@ Decision decide(const Machine& m) {
   const Decision refuse{Wanted::no, Cue::norepeat};
   const RepeatLimits* l = limits_for(m);
   if (!l) return refuse;
+  if (l->kind == Word::jackpot && !repeat_paid_for(m)) return refuse;
   float v = l->measure == RepeatMeasure::actual_percent ? m.actual_percent : m.streak_total;
   if (std::isnan(v) || v < 0) return refuse;
   if (v <= l->yes_up_to) return {Wanted::yes, l->yes_cue};
@@ -142,6 +156,9 @@ void tick_yes_no2(Machine& m) {
 
 void resolve_repeat(Machine& m) {
   bool yes = m.repeat_answer == Word::yes;
+  // Credits can only have grown since the decision; should they have shrunk
+  // (a script can set them), a repeat that cannot be paid for is refused.
+  if (m.repeat_kind == Word::jackpot && yes && !repeat_paid_for(m)) yes = false;
   if (m.repeat_kind == Word::jackpot && yes) {
     // Paid like any win; the offer opens again when the payment ends.
     ++m.tally.repeats_taken[0];
