@@ -99,6 +99,8 @@ class Console {
     start_machine(m_, start);
   }
 
+  Machine& machine() { return m_; }
+
   // Runs one command; false when the script ends here (Exit, the close box).
   bool run(const std::vector<std::string>& w) {
     const std::string& cmd = w[0];
@@ -280,6 +282,7 @@ int run_script(std::istream& in, std::ostream& out, std::ostream& err, const Scr
       return 1;
     }
   }
+  if (opt.at_end) opt.at_end(console.machine());
   return 0;
 }
 

@@ -2,15 +2,21 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
 
 namespace plindle {
 
+struct Machine;
+
 struct ScriptOptions {
   std::optional<std::uint64_t> seed;
   std::string data_dir;  // empty: the default folder of the machine file
+  // Called with the machine once every command has run (the window program
+  // takes its picture here).
+  std::function<void(Machine&)> at_end;
 };
 
 // Runs the commands of `in`; prints to `out`, reports a command that cannot be

@@ -1,0 +1,64 @@
+// The machine window's one view: every slot at its rectangle, the LED display,
+// clicks routed to the button under the pointer.
+#pragma once
+
+#include <QWidget>
+#include <optional>
+
+#include "machine/machine.hpp"
+
+namespace plindle {
+
+class ImageStore;
+
+class MachineView : public QWidget {
+  Q_OBJECT
+ public:
+  MachineView(const Machine& m, const ImageStore& images, QWidget* parent = nullptr);
+
+  // The window's zoom (1, 1.5 or 2): slots are drawn at their zoomed rectangles.
+  void set_zoom(double zoom);
+  double zoom() const { return zoom_; }
+
+  // The slot's rectangle at the current zoom, in widget pixels.
+  QRect slot_rect_at_zoom(SlotId s) const;
+  QRect display_rect() const;
+  // The topmost button slot under a point, if any.
+  std::optional<SlotId> button_at(QPoint pos) const;
+
+  // The part of the view a change set names.
+  QRegion changed_region(const Changes& c) const;
+  // Repaints only what the change set names.
+  void repaint_changes(const Changes& c);
+
+  // True once the view has painted itself.
+  bool painted() const { return painted_; }
+
+  QSize sizeHint() const override;
+
+ Q_SIGNALS:
+  // A press on a button slot (enabled or not: the engine decides).
+  void slot_clicked(plindle::SlotId slot);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  QRect scaled(int left, int top, int width, int height) const;
+
+  const Machine& m_;
+  const ImageStore& images_;
+  double zoom_ = 1.0;
+  bool painted_ = false;
+};
+
+// The colour the display lights in.
+std::int32_t led_colour(const Display& d);
+
+// The display's place in the client area at 100%.
+inline constexpr SlotRect kDisplayRect{192, 72, 390, 29};
+// The client area at 100%.
+inline constexpr int kClientWidth = 792, kClientHeight = 554;
+
+}  // namespace plindle

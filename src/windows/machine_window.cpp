@@ -1,0 +1,329 @@
+// The machine window.
+#include "windows/machine_window.hpp"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScreen>
+#include <QSettings>
+#include <QUrl>
+
+#include "windows/about_window.hpp"
+#include "windows/image_store.hpp"
+#include "windows/machine_view.hpp"
+#include "windows/program_paths.hpp"
+#include "windows/statistics_screen.hpp"
+
+namespace plindle {
+
+namespace {
+
+const char* const kTitle = "Plindle";
+
+QString qt(std::string_view s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// The menu captions with their access keys (unique within each menu).
+const char* caption_with_mnemonic(MenuId id) {
+  switch (id) {
+    case MenuId::newgame: return "&New";
+    case MenuId::statscreen: return "&Statistics";
+    case MenuId::exgam: return "E&xit";
+    case MenuId::soundon: return "&Sound On";
+    case MenuId::soundoff: return "S&ound Off";
+    case MenuId::fre: return "&Fast Reelspin";
+    case MenuId::sre: return "Slo&w Reelspin";
+    case MenuId::rre: return "R&andom Reelspin";
+    case MenuId::redled: return "&Red";
+    case MenuId::pled: return "&Purple";
+    case MenuId::pinkled: return "Pin&k";
+    case MenuId::blueled: return "&Blue";
+    case MenuId::yelled: return "&Yellow";
+    case MenuId::gled: return "&Green";
+    case MenuId::flon: return "Flashing &Logo On";
+    case MenuId::floff: return "Flas&hing Logo Off";
+    case MenuId::condial: return "&Contents";
+    case MenuId::aboutdial: return "&About";
+    default: return "";
+  }
+}
+
+QKeySequence shortcut_of(MenuId id) {
+  switch (id) {
+    case MenuId::newgame: return QKeySequence::New;
+    case MenuId::statscreen: return QKeySequence(Qt::CTRL | Qt::Key_T);
+    case MenuId::exgam: return QKeySequence::Quit;
+    case MenuId::condial: return QKeySequence::HelpContents;
+    default: return {};
+  }
+}
+
+constexpr double kZooms[] = {1.0, 1.5, 2.0};
+
+}  // namespace
+
+MachineWindow::MachineWindow(Machine& m, ImageStore& images, double zoom, QWidget* parent)
+    : QMainWindow(parent), m_(m), images_(images) {
+  setWindowTitle(kTitle);
+  setWindowIcon(application_icon());
+  view_ = new MachineView(m_, images_, this);
+  setCentralWidget(view_);
+  connect(view_, &MachineView::slot_clicked, this, [this](SlotId s) { click(s); });
+  build_menus();
+  timer_.setSingleShot(true);
+  timer_.setTimerType(Qt::PreciseTimer);
+  connect(&timer_, &QTimer::timeout, this, [this] { on_timer(); });
+  set_zoom(zoom);
+  refresh();
+}
+
+MachineWindow::~MachineWindow() = default;
+
+void MachineWindow::build_menus() {
+  QMenu* menu = nullptr;
+  std::string_view menu_name;
+  for (std::size_t i = 0; i < kMenuCount; ++i) {
+    auto id = static_cast<MenuId>(i);
+    const MenuItemInfo& info = menu_item(id);
+    if (info.menu != menu_name) {
+      menu_name = info.menu;
+      QString title = "&" + qt(info.menu);
+      menu = menuBar()->addMenu(title);
+    }
+    QAction* a = menu->addAction(QString::fromUtf8(caption_with_mnemonic(id)));
+    a->setObjectName(qt(info.name));
+    a->setCheckable(info.menu == "Options");
+    a->setShortcut(shortcut_of(id));
+    // The engine owns the marks: a click only asks it, and the marks follow it.
+    connect(a, &QAction::triggered, this, [this, id] { choose(id); });
+    actions_[i] = a;
+    if (info.separator_after) menu->addSeparator();
+    if (id == MenuId::floff) {
+      // The window's own preference, beside the machine's options.
+      menu->addSeparator();
+      QMenu* zoom_menu = menu->addMenu("&Zoom");
+      zoom_group_ = new QActionGroup(this);
+      for (double z : kZooms) {
+        QAction* za = zoom_menu->addAction(QString("%1%").arg(static_cast<int>(z * 100)));
+        za->setCheckable(true);
+        za->setData(z);
+        zoom_group_->addAction(za);
+        connect(za, &QAction::triggered, this, [this, z] {
+          set_zoom(z);
+          QSettings().setValue("window/zoom", z);
+        });
+      }
+    }
+  }
+}
+
+void MachineWindow::sync_menu() {
+  for (std::size_t i = 0; i < kMenuCount; ++i)
+    if (actions_[i]->isCheckable()) actions_[i]->setChecked(m_.is_checked(static_cast<MenuId>(i)));
+}
+
+double MachineWindow::zoom() const {
+  return view_->zoom();
+}
+
+void MachineWindow::set_zoom(double zoom) {
+  bool known = false;
+  for (double z : kZooms) known |= z == zoom;
+  if (!known) zoom = 1.0;
+  qreal dpr = devicePixelRatioF();
+  QString error;
+  images_.build(zoom, dpr, &error);
+  view_->set_zoom(zoom);
+  for (QAction* a : zoom_group_->actions()) a->setChecked(a->data().toDouble() == zoom);
+  adjustSize();
+  setFixedSize(sizeHint());
+  if (auto* stats = qobject_cast<StatisticsScreen*>(statistics_.data())) stats->set_zoom(zoom);
+}
+
+void MachineWindow::refresh() {
+  Changes c = m_.take_changes();
+  if (c.menu) sync_menu();
+  view_->repaint_changes(c);
+  if (auto* stats = qobject_cast<StatisticsScreen*>(statistics_.data())) {
+    if (c.statistics || c.statistics_open) stats->refresh();
+  }
+  if (c.statistics_open && !m_.stats.open && statistics_) statistics_->hide();
+  if (c.ended) Q_EMIT ended();
+}
+
+// --- Input ---
+
+void MachineWindow::catch_up() {
+  if (real_time_ && !m_.in_event()) m_.pump_realtime(clock_.elapsed());
+}
+
+void MachineWindow::click(SlotId s) {
+  catch_up();
+  m_.click(s);
+  refresh();
+  arm_timer();
+}
+
+void MachineWindow::choose(MenuId item) {
+  catch_up();
+  m_.choose(item);
+  refresh();
+  sync_menu();  // Qt moved the mark of the clicked item itself: put back the machine's
+  arm_timer();
+}
+
+std::optional<SlotId> MachineWindow::slot_for_key(int key) {
+  switch (key) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return SlotId::start;
+    case Qt::Key_1: return SlotId::hold1;
+    case Qt::Key_2: return SlotId::hold2;
+    case Qt::Key_3: return SlotId::hold3;
+    case Qt::Key_C: return SlotId::cancelbutton;
+    case Qt::Key_S: return SlotId::stopper;
+    case Qt::Key_I: return SlotId::Picture1;
+    default: return std::nullopt;
+  }
+}
+
+void MachineWindow::keyPressEvent(QKeyEvent* event) {
+  auto s = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)
+               ? std::nullopt
+               : slot_for_key(event->key());
+  if (!s) {
+    QMainWindow::keyPressEvent(event);
+    return;
+  }
+  if (!event->isAutoRepeat()) click(*s);
+  event->accept();
+}
+
+void MachineWindow::closeEvent(QCloseEvent* event) {
+  if (!m_.ended && !closing_) {
+    // The close box saves and ends the machine like Exit.
+    m_.close_window();
+    refresh();
+  }
+  if (statistics_) statistics_->close();
+  if (about_) about_->close();
+  event->accept();
+}
+
+// --- Time ---
+
+void MachineWindow::start_real_time() {
+  clock_.start();
+  // The engine's clock has stood at its start-up time until now.
+  m_.scheduler.set_now(0);
+  real_time_ = true;
+  arm_timer();
+}
+
+void MachineWindow::arm_timer() {
+  if (!real_time_ || m_.ended) return;
+  Millis due = m_.next_due();
+  if (due == Scheduler<kTimerCount>::kNever) {
+    timer_.stop();
+    return;
+  }
+  Millis wait = due - clock_.elapsed();
+  timer_.start(static_cast<int>(std::clamp<Millis>(wait, 0, 60000)));
+}
+
+void MachineWindow::on_timer() {
+  // Inside a click or tick (a message box's own event loop) the ticks wait
+  // for it to end; the input that opened the box re-arms the timer.
+  if (m_.in_event()) return;
+  m_.pump_realtime(clock_.elapsed());
+  refresh();
+  arm_timer();
+}
+
+// --- Message boxes ---
+
+void MachineWindow::warning(std::string_view text) {
+  QMessageBox box(QMessageBox::Warning, kTitle, qt(text), QMessageBox::Ok, this);
+  box.exec();
+}
+
+bool MachineWindow::question(std::string_view text, std::string_view title) {
+  QWidget* owner = statistics_ && statistics_->isVisible() ? statistics_.data() : this;
+  QMessageBox box(QMessageBox::Question, qt(title), qt(text), QMessageBox::Yes | QMessageBox::No,
+                  owner);
+  box.setDefaultButton(QMessageBox::No);  // the safe answer
+  box.setEscapeButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
+}
+
+void MachineWindow::message(std::string_view text) {
+  QMessageBox box(QMessageBox::NoIcon, kTitle, qt(text), QMessageBox::Ok, this);
+  box.exec();
+}
+
+// --- Shell ---
+
+QString MachineWindow::help_page() {
+  return find_data_file("help/help.htm");
+}
+
+void MachineWindow::open_help() {
+  // A local file path handed to the desktop: no shell, no command line. A
+  // missing page or no viewer: nothing happens.
+  QString page = help_page();
+  if (!page.isEmpty()) QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+}
+
+void MachineWindow::open_about() {
+  if (!about_) about_ = new AboutWindow(this);
+  about_->show();
+  about_->raise();
+  about_->activateWindow();
+}
+
+QWidget* MachineWindow::statistics_window() const {
+  return statistics_.data();
+}
+
+void MachineWindow::open_statistics() {
+  if (!statistics_) {
+    auto* stats = new StatisticsScreen(m_, images_, this);
+    stats->set_zoom(zoom());
+    connect(stats, &StatisticsScreen::pressed, this, [this](Machine::StatsButton b) {
+      catch_up();
+      m_.click_statistics(b);
+      refresh();
+      arm_timer();
+    });
+    statistics_ = stats;
+  }
+  static_cast<StatisticsScreen*>(statistics_.data())->refresh();
+  statistics_->show();
+  statistics_->raise();
+  statistics_->activateWindow();
+}
+
+void MachineWindow::close_statistics() {
+  if (statistics_) statistics_->hide();
+}
+
+void MachineWindow::end_program() {
+  closing_ = true;
+  timer_.stop();
+  // Ends after the current event: the windows close and no timer ticks again.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        close();
+        QApplication::quit();
+      },
+      Qt::QueuedConnection);
+}
+
+}  // namespace plindle

@@ -1,0 +1,97 @@
+// The machine window: the menu bar, the view, message boxes, the side
+// windows and the real-time driver around one machine.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+#include <array>
+#include <memory>
+
+#include "machine/machine.hpp"
+
+class QAction;
+class QActionGroup;
+
+namespace plindle {
+
+class ImageStore;
+class MachineView;
+class StatisticsWindow;
+
+class MachineWindow : public QMainWindow, public Dialogs, public Shell {
+  Q_OBJECT
+ public:
+  // The machine must have been started with this window as its dialogs and shell.
+  MachineWindow(Machine& m, ImageStore& images, double zoom, QWidget* parent = nullptr);
+  ~MachineWindow() override;
+
+  // Real time: the engine's clock follows the monotonic clock from now on,
+  // one precise timer armed for the next due tick. Without it (screenshots,
+  // tests) time moves only when the caller moves it.
+  void start_real_time();
+
+  // Takes the engine's change set and redraws what it names.
+  void refresh();
+
+  // The zoom: 1, 1.5 or 2; the window stays fixed-size at it.
+  void set_zoom(double zoom);
+  double zoom() const;
+
+  // The slot keys: Space or Enter for Start, 1 2 3 for the hold (nudge)
+  // buttons, C Cancel, S Streak, I Coins.
+  static std::optional<SlotId> slot_for_key(int key);
+
+  MachineView* view() const { return view_; }
+  QAction* action(MenuId item) const { return actions_[static_cast<std::size_t>(item)]; }
+  QWidget* statistics_window() const;
+
+  // Dialogs
+  void warning(std::string_view text) override;
+  bool question(std::string_view text, std::string_view title) override;
+  void message(std::string_view text) override;
+
+  // Shell
+  void open_help() override;
+  void open_about() override;
+  void open_statistics() override;
+  void close_statistics() override;
+  void end_program() override;
+
+  // Where the help page is looked for.
+  static QString help_page();
+
+ Q_SIGNALS:
+  // The machine has ended (Exit or the close box).
+  void ended();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void build_menus();
+  void click(SlotId s);
+  void choose(MenuId item);
+  void sync_menu();
+  void arm_timer();
+  void on_timer();
+  // Brings the engine's clock up to real time before an input, so what the
+  // input enables counts its interval from now.
+  void catch_up();
+
+  Machine& m_;
+  ImageStore& images_;
+  MachineView* view_ = nullptr;
+  std::array<QAction*, kMenuCount> actions_{};
+  QActionGroup* zoom_group_ = nullptr;
+  QTimer timer_;
+  QElapsedTimer clock_;
+  bool real_time_ = false;
+  bool closing_ = false;
+  QPointer<QWidget> statistics_;
+  QPointer<QWidget> about_;
+};
+
+}  // namespace plindle

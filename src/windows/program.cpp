@@ -1,0 +1,212 @@
+// The window program.
+#include "windows/program.hpp"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QFile>
+#include <QScreen>
+#include <QSettings>
+#include <QTimer>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+
+#include "app/script.hpp"
+#include "machine/saved_file.hpp"
+#include "machine/start_up.hpp"
+#include "platform/paths.hpp"
+#include "windows/cue_player.hpp"
+#include "windows/image_store.hpp"
+#include "windows/machine_window.hpp"
+#include "windows/measure.hpp"
+#include "windows/program_paths.hpp"
+#include "windows/splash.hpp"
+
+namespace plindle {
+
+namespace {
+
+void fail(const QString& text) {
+  std::fprintf(stderr, "plindle: %s\n", text.toLocal8Bit().constData());
+}
+
+std::optional<double> parse_zoom(const QString& text) {
+  bool ok = false;
+  double z = text.endsWith('%') ? text.chopped(1).toDouble(&ok) / 100 : text.toDouble(&ok);
+  if (!ok || (z != 1 && z != 1.5 && z != 2)) return std::nullopt;
+  return z;
+}
+
+// Everything the played machine needs, in the order it is made.
+struct Game {
+  explicit Game(std::filesystem::path data_dir) : file(std::move(data_dir)) {}
+  SavedFile file;
+  Machine machine;
+  ImageStore images;
+  std::unique_ptr<CuePlayer> cues;
+  std::unique_ptr<MachineWindow> window;
+};
+
+int play(QApplication& app, const QCommandLineParser& args, double zoom,
+         std::optional<std::uint64_t> seed) {
+  std::filesystem::path dir = args.isSet("data-dir") ? std::filesystem::path(args.value("data-dir").toStdString())
+                                                      : default_data_dir();
+  auto game = std::make_shared<Game>(dir);
+  QString error;
+  if (!ImageStore::check(&error)) {
+    fail(error);
+    return 1;
+  }
+  qreal dpr = app.primaryScreen() ? app.primaryScreen()->devicePixelRatio() : 1.0;
+  // The splash's load: the whole image store, before anything is shown.
+  auto load = [game, zoom, dpr] {
+    QString e;
+    if (!game->images.build(zoom, dpr, &e)) fail(e);
+    game->cues = std::make_unique<CuePlayer>(sounds_folder());
+  };
+  auto hand_over = [game, zoom, seed] {
+    game->window = std::make_unique<MachineWindow>(game->machine, game->images, zoom);
+    StartOptions options;
+    options.file = &game->file;
+    options.seed = seed;
+    options.cues = game->cues.get();
+    options.dialogs = game->window.get();
+    options.shell = game->window.get();
+    start_machine(game->machine, options);
+    game->window->refresh();
+    game->window->show();
+    game->window->start_real_time();
+    QObject::connect(game->window.get(), &MachineWindow::ended, [] { QApplication::quit(); });
+  };
+  std::unique_ptr<Splash> splash;
+  if (args.isSet("no-splash")) {
+    load();
+    hand_over();
+  } else {
+    load();
+    splash = std::make_unique<Splash>(game->images.splash_banner(), nullptr, hand_over);
+    splash->show();
+  }
+  int status = app.exec();
+  game->window.reset();
+  return status;
+}
+
+// Plays a script in virtual time, then shows the machine as it stands in the
+// real window and saves a grab of it, menu bar included.
+int shot(const QCommandLineParser& args, double zoom, std::optional<std::uint64_t> seed) {
+  QString script = args.value("script");
+  QString out = args.value("shot");
+  std::ifstream in(script.toStdString(), std::ios::binary);
+  if (!in) {
+    fail("cannot open the script '" + script + "'");
+    return 1;
+  }
+  ScriptOptions options;
+  options.seed = seed;
+  if (args.isSet("data-dir")) options.data_dir = args.value("data-dir").toStdString();
+  bool saved = false;
+  QString error;
+  options.at_end = [&](Machine& m) {
+    ImageStore images;
+    if (!images.build(zoom, 1.0, &error)) return;
+    MachineWindow window(m, images, zoom);
+    window.show();
+    window.refresh();
+    QApplication::processEvents();
+    saved = window.grab().save(out);
+    if (!saved) error = "cannot write the picture '" + out + "'";
+  };
+  int status = run_script(in, std::cout, std::cerr, options);
+  if (status != 0) return status;
+  if (!saved) {
+    fail(error.isEmpty() ? QString("the script ended the machine before its picture") : error);
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int run_window_program(QApplication& app) {
+  QCommandLineParser args;
+  args.setApplicationDescription(
+      "Plindle: a three-reel British pub fruit machine.\n\n"
+      "Keys: Space or Enter Start, 1 2 3 hold or nudge, C Cancel, S Streak, I Coins;\n"
+      "Ctrl+N New, Ctrl+T Statistics, Ctrl+Q Exit, F1 help.");
+  args.addHelpOption();
+  args.addVersionOption();
+  args.addOption({"data-dir", "The folder of the machine file game.dat.", "DIR"});
+  args.addOption({"seed", "Make every draw reproducible.", "N"});
+  args.addOption({"zoom", "Window zoom: 100%, 150% or 200% (also 1, 1.5, 2).", "Z"});
+  args.addOption({"no-splash", "Open the machine at once, without the splash window."});
+  args.addOption({"script", "Play FILE in virtual time with the script console's commands.", "FILE"});
+  args.addOption({"shot", "With --script: save a picture of the window to OUT.png.", "OUT"});
+  args.addOption({"contact-sheet", "Save every named image with its name to OUT.png.", "OUT"});
+  args.addOption({"measure", "Measure start-up, idle load, repaint time and memory, then exit."});
+  QCommandLineOption write_icon("write-icon", "Save the application icon to OUT.png.", "OUT");
+  write_icon.setFlags(QCommandLineOption::HiddenFromHelp);
+  args.addOption(write_icon);
+  QCommandLineOption paths("paths", "Print where the sounds and the help page are found.");
+  paths.setFlags(QCommandLineOption::HiddenFromHelp);
+  args.addOption(paths);
+  args.process(app);
+  if (!args.positionalArguments().isEmpty()) {
+    fail("unexpected argument '" + args.positionalArguments().first() + "' (see --help)");
+    return 2;
+  }
+
+  double zoom = QSettings().value("window/zoom", 1.0).toDouble();
+  if (args.isSet("zoom")) {
+    auto z = parse_zoom(args.value("zoom"));
+    if (!z) {
+      fail("--zoom takes 100%, 150% or 200%");
+      return 2;
+    }
+    zoom = *z;
+  } else if (!parse_zoom(QString::number(zoom))) {
+    zoom = 1;
+  }
+  std::optional<std::uint64_t> seed;
+  if (args.isSet("seed")) {
+    bool ok = false;
+    seed = args.value("seed").toULongLong(&ok);
+    if (!ok) {
+      fail("--seed needs a number");
+      return 2;
+    }
+  }
+
+  if (args.isSet("write-icon")) {
+    QString out = args.value("write-icon");
+    if (!application_icon().pixmap(256, 256).save(out)) {
+      fail("cannot write the picture '" + out + "'");
+      return 1;
+    }
+    return 0;
+  }
+  if (args.isSet("paths")) {
+    std::printf("sounds %s\nhelp %s\n", sounds_folder().toLocal8Bit().constData(),
+                MachineWindow::help_page().toLocal8Bit().constData());
+    return 0;
+  }
+  if (args.isSet("contact-sheet")) {
+    QString out = args.value("contact-sheet");
+    if (!contact_sheet(zoom).save(out)) {
+      fail("cannot write the picture '" + out + "'");
+      return 1;
+    }
+    return 0;
+  }
+  if (args.isSet("shot") != args.isSet("script")) {
+    fail("--script and --shot go together");
+    return 2;
+  }
+  if (args.isSet("script")) return shot(args, zoom, seed);
+  if (args.isSet("measure")) return measure(app, zoom);
+  return play(app, args, zoom, seed);
+}
+
+}  // namespace plindle

@@ -1,0 +1,50 @@
+// The Statistics window: the machine's books in ten boxes, Reset and Return.
+// It shows what the engine's statistics model holds and adds no rule.
+#pragma once
+
+#include <QWidget>
+#include <array>
+
+#include "machine/machine.hpp"
+
+class QLabel;
+class QLineEdit;
+
+namespace plindle {
+
+class ImageStore;
+
+class StatisticsScreen : public QWidget {
+  Q_OBJECT
+ public:
+  StatisticsScreen(const Machine& m, const ImageStore& images, QWidget* parent = nullptr);
+
+  void set_zoom(double zoom);
+  // Fills the boxes and the buttons from the machine.
+  void refresh();
+
+  QLineEdit* box(StatsBox b) const { return boxes_[static_cast<std::size_t>(b)]; }
+  QLabel* reset_button() const { return reset_; }
+  QLabel* return_button() const { return back_; }
+
+ Q_SIGNALS:
+  void pressed(plindle::Machine::StatsButton button);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void place();
+
+  const Machine& m_;
+  const ImageStore& images_;
+  double zoom_ = 1;
+  std::array<QLineEdit*, kStatsBoxCount> boxes_{};
+  std::array<QLabel*, kStatsBoxCount> labels_{};
+  QLabel* reset_ = nullptr;
+  QLabel* back_ = nullptr;
+};
+
+}  // namespace plindle
