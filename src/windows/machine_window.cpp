@@ -205,6 +205,18 @@ void MachineWindow::keyPressEvent(QKeyEvent* event) {
   event->accept();
 }
 
+void MachineWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  // Centred on the screen when it first opens.
+  if (centred_) return;
+  centred_ = true;
+  if (QScreen* s = screen()) {
+    QRect frame = frameGeometry();
+    frame.moveCenter(s->availableGeometry().center());
+    move(frame.topLeft());
+  }
+}
+
 void MachineWindow::closeEvent(QCloseEvent* event) {
   if (!m_.ended && !closing_) {
     // The close box saves and ends the machine like Exit.

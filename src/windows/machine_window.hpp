@@ -68,6 +68,7 @@ class MachineWindow : public QMainWindow, public Dialogs, public Shell {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -90,6 +91,7 @@ class MachineWindow : public QMainWindow, public Dialogs, public Shell {
   QElapsedTimer clock_;
   bool real_time_ = false;
   bool closing_ = false;
+  bool centred_ = false;
   QPointer<QWidget> statistics_;
   QPointer<QWidget> about_;
 };

@@ -7,8 +7,8 @@
 
 #include "platform/paths.hpp"
 
-#ifndef PLINDLE_INSTALLED_DATA_DIR
-#define PLINDLE_INSTALLED_DATA_DIR ""
+#ifndef PLINDLE_DATA_FROM_BIN
+#define PLINDLE_DATA_FROM_BIN "../share/plindle"
 #endif
 
 namespace plindle {
@@ -16,8 +16,8 @@ namespace plindle {
 QString find_data_file(const QString& relative) {
   QStringList roots;
   if (QString env = qEnvironmentVariable("PLINDLE_DATA_DIR"); !env.isEmpty()) roots << env;
-  roots << QString::fromStdString(program_dir().string());
-  if (QString installed = PLINDLE_INSTALLED_DATA_DIR; !installed.isEmpty()) roots << installed;
+  QString program = QString::fromStdString(program_dir().string());
+  roots << program << QDir(program).filePath(PLINDLE_DATA_FROM_BIN);
   for (const QString& root : roots) {
     QString path = QDir(root).filePath(relative);
     if (QFileInfo::exists(path)) return QFileInfo(path).absoluteFilePath();
