@@ -3,7 +3,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
+#include <thread>
 
 #include "machine/saved_file.hpp"
 #include "rig.hpp"
@@ -160,7 +162,8 @@ TEST_F(SavedFileOnDisk, StartUpAppliesTheOptionsAndExitSavesThem) {
   std::string expected = kGood;
   expected.replace(expected.size() - 3, 1, "1");
   EXPECT_EQ(contents(), expected);
-  EXPECT_FALSE(fs::exists(dir / "game.dat.tmp"));
+  // The temporary file is gone: game.dat alone is left.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
 TEST_F(SavedFileOnDisk, ColourOutsideTheOptionsChecksNoColour) {
@@ -208,31 +211,89 @@ TEST_F(SavedFileOnDisk, TheCloseBoxSavesLikeExit) {
   EXPECT_EQ(contents().substr(0, 6), "42.5\r\n");
 }
 
-TEST_F(SavedFileOnDisk, AFailedSaveIsReportedAndLeavesTheOldFileWhole) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
-  put(kGood);
-  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-  SavedFile file(dir);
-  Rig r;
-  r.m.file = &file;
-  r.m.money_in = 1;
-  r.m.choose(MenuId::exgam);
-  EXPECT_TRUE(r.m.ended);
-  ASSERT_EQ(r.messages.size(), 1u);
-  EXPECT_NE(r.messages[0].find("Permission denied"), std::string::npos);
-  EXPECT_EQ(contents(), kGood);
+// Each failure names its real cause and leaves the old file as it was. The
+// first cases stop root too; a read-only folder only stops other users.
+TEST_F(SavedFileOnDisk, AFailedSaveNamesItsCauseAndLeavesTheOldFileWhole) {
+  struct Case {
+    const char* what;
+    std::function<fs::path(const fs::path&)> folder;  // made from the test's folder
+    const char* cause;
+  };
+  const Case cases[] = {
+      {"the data folder is a file", [](const fs::path& d) { return d / "game.dat"; },
+       "Not a directory"},
+      {"a folder under a file", [](const fs::path& d) { return d / "game.dat" / "sub"; },
+       "Not a directory"},
+      {"game.dat is a folder",
+       [](const fs::path& d) {
+         fs::create_directories(d / "inner" / "game.dat" / "x");
+         return d / "inner";
+       },
+       "Is a directory"},
+      {"a read-only folder",
+       [](const fs::path& d) {
+         fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec);
+         return d;
+       },
+       "Permission denied"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (std::string_view(c.cause) == "Permission denied" && ::geteuid() == 0) continue;
+    put(kGood);
+    SavedFile file(c.folder(dir));
+    Rig r;
+    r.m.file = &file;
+    r.m.money_in = 1;
+    r.m.choose(MenuId::exgam);
+    EXPECT_TRUE(r.m.ended);
+    ASSERT_EQ(r.messages.size(), 1u);
+    EXPECT_NE(r.messages[0].find(c.cause), std::string::npos) << r.messages[0];
+    EXPECT_EQ(r.messages[0].find("No such file"), std::string::npos) << r.messages[0];
+    fs::permissions(dir, fs::perms::owner_all);
+    EXPECT_EQ(contents(), kGood);
+    // No temporary file is left behind.
+    for (const auto& entry : fs::recursive_directory_iterator(dir))
+      EXPECT_EQ(entry.path().filename().string().find("game.dat."), std::string::npos)
+          << entry.path();
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
 }
 
-TEST_F(SavedFileOnDisk, AFolderInTheWayIsReportedAndNothingIsLost) {
-  put(kGood);
-  fs::create_directories(dir / "game.dat.tmp");  // the temporary file cannot be made
-  SavedFile file(dir);
+TEST_F(SavedFileOnDisk, AMissingFolderIsMadeAndAStrayTemporaryFileIsNoHindrance) {
+  fs::create_directories(dir / "more" / "game.dat.tmp");  // an older program's leftover
+  SavedFile file(dir / "more");
   Rig r;
   r.m.file = &file;
+  r.m.money_in = 42.5f;
   r.m.choose(MenuId::exgam);
-  ASSERT_EQ(r.messages.size(), 1u);
-  EXPECT_NE(r.messages[0].find("Is a directory"), std::string::npos);
-  EXPECT_EQ(contents(), kGood);
+  EXPECT_TRUE(r.messages.empty()) << r.messages[0];
+  SavedFile fresh(dir / "new" / "folder");
+  r.m.ended = false;
+  r.m.file = &fresh;
+  r.m.choose(MenuId::exgam);
+  EXPECT_TRUE(r.messages.empty()) << r.messages[0];
+  EXPECT_TRUE(fs::exists(dir / "new" / "folder" / "game.dat"));
+}
+
+TEST_F(SavedFileOnDisk, TwoProgramsSavingIntoOneFolderAtOnceBothSucceed) {
+  auto saves = [&](float money_in, int& failures) {
+    SavedFile file(dir);
+    Machine m;
+    m.money_in = money_in;
+    std::string error;
+    for (int i = 0; i < 200; ++i) failures += !file.write(m, error);
+  };
+  int failures_a = 0, failures_b = 0;
+  std::thread a(saves, 1.0f, std::ref(failures_a)), b(saves, 2.0f, std::ref(failures_b));
+  a.join();
+  b.join();
+  EXPECT_EQ(failures_a, 0);
+  EXPECT_EQ(failures_b, 0);
+  std::string saved = contents();
+  EXPECT_TRUE(saved.starts_with("1\r\n") || saved.starts_with("2\r\n")) << saved;
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 
 #include "app/script.hpp"
+#include "ground/fields.hpp"
 
 namespace plindle {
 namespace {
@@ -235,13 +237,77 @@ TEST_F(Script, ExitWritesTheMachineFileInTheDataFolder) {
   EXPECT_TRUE(fs::exists(data_dir / "game.dat"));
 }
 
-TEST_F(Script, AFailedSaveAtExitIsShownOnStandardError) {
-  fs::create_directories(data_dir / "game.dat.tmp");
-  Result r = run("click exgam\n");
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err.rfind("message: The machine could not be saved: ", 0), 0u) << r.err;
-  EXPECT_FALSE(fs::exists(data_dir / "game.dat"));
+TEST_F(Script, AFailedSaveAtExitIsShownOnStandardErrorAndFailsTheScript) {
+  // The data folder would be made under a regular file: that stops root too.
+  std::ofstream(data_dir / "file") << "x";
+  data_dir /= "file/sub";
+  for (const char* end : {"exgam", "close"}) {
+    Result r = run(std::string("click ") + end + "\n");
+    EXPECT_EQ(r.status, 1) << end;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind("message: The machine could not be saved: ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find("Not a directory"), std::string::npos) << r.err;
+  }
+  data_dir = data_dir.parent_path().parent_path();
+}
+
+TEST_F(Script, ACommentMayEndALineButAHashInQuotesIsPartOfTheWord) {
+  EXPECT_EQ(output("print credits # the stake is taken later\n"
+                   "set sound \"#1\" # a word with a hash\n"
+                   "print sound\n"
+                   "set sound a#b # a hash inside a word is part of it\n"
+                   "print sound #\n"),
+            "credits=20\nsound=#1\nsound=a#b\n");
+}
+
+TEST_F(Script, WaitAndSettleGoUpToAVirtualDay) {
+  // Nothing but the lamps runs, so a settle of a day ends at once.
+  EXPECT_EQ(output("settle 86400000\nprint time\n"), "time=0\n");
+  for (const char* line : {"wait 86400001\n", "settle 86400001\n", "wait 9223372036854775807\n"}) {
+    Result r = run(line);
+    EXPECT_EQ(r.status, 1) << line;
+    EXPECT_EQ(r.err.rfind("line 1: bad value", 0), 0u) << r.err;
+  }
+}
+
+TEST_F(Script, ErrorsShowTheStartOfTheBadTextWithControlCharactersEscaped) {
+  struct Case {
+    std::string line;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"spin\n", "line 1: unknown command 'spin'\n"},
+      {"print \x1b[2J\n", "line 1: unknown name '\\x1b[2J'\n"},
+      {"click \x9b"
+       "31m\n",
+       "line 1: unknown name '\\x9b31m'\n"},
+      {"click \xc2\x9b"
+       "31m\n",
+       "line 1: unknown name '\\xc2\\x9b31m'\n"},
+      {"click caf\xc3\xa9\n", "line 1: unknown name 'caf\xc3\xa9'\n"},
+      {"set credits " + std::string(100, '9') + "\n",
+       "line 1: bad value '" + std::string(80, '9') + "...'\n"},
+      {"print " + std::string(79, 'x') + "\xc3\xa9\xc3\xa9\n",
+       "line 1: unknown name '" + std::string(79, 'x') + "\xc3\xa9...'\n"},
+  };
+  for (const Case& c : cases) {
+    Result r = run(c.line);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, c.err);
+  }
+}
+
+TEST(ScriptHelp, NamesEveryFieldItListsAndEveryCommand) {
+  for (std::string_view name : script_field_names()) EXPECT_TRUE(field_by_name(name)) << name;
+  std::string help = script_help();
+  for (const char* part :
+       {"click NAME",    "wait MS",      "settle [MS]",    "set FIELD VALUE", "rnd V1",
+        "answer yes|no", "print ITEM",   "stats.Picture1", "cancelbutton",    "newgame",
+        "money_in",      "line_symbol1", "reelspin_mode",  "butflash",        "moneyin",
+        "cues",          "messages",     "time",           "86400000",        "# inside"})
+    EXPECT_NE(help.find(part), std::string::npos) << part;
+  std::istringstream lines(help);
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
 }
 
 TEST_F(Script, CommandThatCannotBeRunStopsTheScript) {
@@ -272,6 +338,8 @@ TEST_F(Script, CommandThatCannotBeRunStopsTheScript) {
       {"rnd 0.5 half\nprint time\n", 1, ""},
       {"answer maybe\nprint time\n", 1, ""},
       {"print credits\nset sound \"on\nprint sound\n", 2, "credits=20\n"},
+      {"wait 86400001\nprint time\n", 1, ""},
+      {"settle 99999999999\nprint time\n", 1, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);

@@ -1,8 +1,10 @@
-// plindle-cli: the script console (and, later, the simulator).
+// plindle-cli: the script console and the simulator, from the command line.
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -22,7 +24,33 @@ constexpr const char* kUsage =
     "script   runs the machine in virtual time from the commands of FILE\n"
     "         (or standard input): click, wait, settle, set, rnd, answer, print.\n"
     "simulate plays N paid games of the machine as fast as it can, with a player\n"
-    "         that answers what the machine asks, and reports what it paid.\n";
+    "         that answers what the machine asks, and reports what it paid.\n"
+    "plindle-cli script --help and plindle-cli simulate --help tell more.\n";
+
+constexpr const char* kSimulateUsage =
+    "usage: plindle-cli simulate --games N [--seed S] [--strategy basic|none]\n"
+    "                            [--data-dir DIR] [--jobs J] [--json]\n"
+    "\n"
+    "Plays N paid games of the real engine in virtual time, as fast as the machine\n"
+    "allows, with a player of ours that answers what the machine asks, and reports\n"
+    "what the machine paid: an exact ledger of the games played, and the machine's\n"
+    "own single-precision books beside it.\n"
+    "  --games N        the paid games to play; Ctrl-C ends the run after the game\n"
+    "                   in hand and reports the games played so far\n"
+    "  --seed S         the same games on every run; without it a seed is chosen\n"
+    "                   and reported, so that the run can be repeated\n"
+    "  --strategy       basic (the default: holds pairs, nudges onto wins) or none\n"
+    "                   (never holds, nudges reel 1)\n"
+    "  --data-dir DIR   start from the books in DIR/game.dat, which is never\n"
+    "                   written; a folder without game.dat starts from the books of\n"
+    "                   a Reset, as without the option\n"
+    "  --jobs J         J machines (1 to 256) on J threads, seeds derived from S,\n"
+    "                   their books added up\n"
+    "  --json           the report as JSON\n"
+    "Exit status: 0; 1 when the data folder cannot be used, when a game has not\n"
+    "come back to Start an hour of virtual time after it began (the message names\n"
+    "the machine's seed and the game), or when the output cannot be written;\n"
+    "2 for a bad command line; 130 after Ctrl-C.\n";
 
 // Ctrl-C during a simulation: the run ends after the games in hand and
 // reports them.
@@ -37,37 +65,19 @@ int usage_error(const std::string& what) {
   return 2;
 }
 
-int script_command(int argc, char** argv) {
-  plindle::ScriptOptions opt;
-  std::string file = "-";
-  bool have_file = false;
-  for (int i = 2; i < argc; ++i) {
-    std::string a = argv[i];
-    if (a == "--seed" && i + 1 < argc) {
-      try {
-        std::size_t used = 0;
-        std::string v = argv[++i];
-        opt.seed = std::stoull(v, &used);
-        if (used != v.size() || v[0] == '-') return usage_error("bad seed '" + v + "'");
-      } catch (const std::exception&) {
-        return usage_error(std::string("bad seed '") + argv[i] + "'");
-      }
-    } else if (a == "--data-dir" && i + 1 < argc) {
-      opt.data_dir = argv[++i];
-    } else if (!have_file && (a == "-" || a.empty() || a[0] != '-')) {
-      file = a;
-      have_file = true;
-    } else {
-      return usage_error("unknown option '" + a + "'");
-    }
-  }
-  if (file == "-") return plindle::run_script(std::cin, std::cout, std::cerr, opt);
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    std::cerr << "plindle-cli: cannot open '" << file << "': " << std::strerror(errno) << "\n";
-    return 1;
-  }
-  return plindle::run_script(in, std::cout, std::cerr, opt);
+// An argument in a message: quoted, shortened and with control characters escaped.
+std::string arg(std::string_view a) {
+  return "'" + plindle::printable_excerpt(a) + "'";
+}
+
+// Everything written to standard output reached it; else the error, and status 1.
+int finish_output(int status) {
+  std::cout.flush();
+  if (std::cout) return status;
+  int error = errno;
+  std::cerr << "plindle-cli: cannot write the output: "
+            << (error ? std::strerror(error) : "write error") << "\n";
+  return 1;
 }
 
 bool parse_count(const std::string& v, std::uint64_t& out) {
@@ -80,39 +90,116 @@ bool parse_count(const std::string& v, std::uint64_t& out) {
   return true;
 }
 
+// The value of option argv[i], or an error naming what it needs.
+struct OptionValue {
+  bool ok;
+  std::string value;
+};
+OptionValue value_of(int argc, char** argv, int& i) {
+  if (i + 1 >= argc) return {false, ""};
+  return {true, argv[++i]};
+}
+
+bool is_help(const std::string& a) {
+  return a == "--help" || a == "-h";
+}
+
+int script_command(int argc, char** argv) {
+  plindle::ScriptOptions opt;
+  std::string file = "-";
+  bool have_file = false;
+  for (int i = 2; i < argc; ++i) {
+    std::string a = argv[i];
+    if (is_help(a)) {
+      std::cout << plindle::script_help();
+      return finish_output(0);
+    }
+    if (a == "--seed") {
+      auto v = value_of(argc, argv, i);
+      std::uint64_t seed = 0;
+      if (!v.ok) return usage_error("--seed needs a number");
+      if (!parse_count(v.value, seed))
+        return usage_error("--seed needs a whole number, not " + arg(v.value));
+      opt.seed = seed;
+    } else if (a == "--data-dir") {
+      auto v = value_of(argc, argv, i);
+      if (!v.ok || v.value.empty()) return usage_error("--data-dir needs a folder");
+      opt.data_dir = v.value;
+    } else if (a == "-" || a.empty() || a[0] != '-') {
+      if (have_file)
+        return usage_error("one script file only, not " + arg(file) + " and " + arg(a));
+      file = a;
+      have_file = true;
+    } else {
+      return usage_error("unknown option " + arg(a));
+    }
+  }
+  // The data folder is made by the first save if it is missing, but a file in
+  // its place is an error now rather than a failed save at the end.
+  struct stat st {};
+  if (!opt.data_dir.empty() && ::stat(opt.data_dir.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+    std::cerr << "plindle-cli: the data folder " << arg(opt.data_dir)
+              << " is not a folder: " << std::strerror(ENOTDIR) << "\n";
+    return 1;
+  }
+  if (file == "-") return finish_output(plindle::run_script(std::cin, std::cout, std::cerr, opt));
+  if (::stat(file.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    std::cerr << "plindle-cli: cannot run " << arg(file) << ": " << std::strerror(EISDIR) << "\n";
+    return 1;
+  }
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    std::cerr << "plindle-cli: cannot open " << arg(file) << ": " << std::strerror(errno) << "\n";
+    return 1;
+  }
+  return finish_output(plindle::run_script(in, std::cout, std::cerr, opt));
+}
+
 int simulate_command(int argc, char** argv) {
   plindle::SimulationOptions opt;
   bool have_games = false;
   for (int i = 2; i < argc; ++i) {
     std::string a = argv[i];
-    auto value = [&](std::uint64_t& out) {
-      if (i + 1 >= argc || !parse_count(argv[i + 1], out)) return false;
-      ++i;
-      return true;
-    };
-    std::uint64_t v = 0;
-    if (a == "--games") {
-      if (!value(opt.games)) return usage_error("--games needs a number");
-      have_games = true;
-    } else if (a == "--seed") {
-      if (!value(v)) return usage_error("--seed needs a number");
-      opt.seed = v;
-    } else if (a == "--jobs") {
-      if (!value(v) || v < 1 || v > 256) return usage_error("--jobs needs a number from 1 to 256");
-      opt.jobs = static_cast<unsigned>(v);
-    } else if (a == "--strategy" && i + 1 < argc) {
-      auto s = plindle::strategy_by_name(argv[++i]);
-      if (!s) return usage_error(std::string("unknown strategy '") + argv[i] + "'");
+    if (is_help(a)) {
+      std::cout << kSimulateUsage;
+      return finish_output(0);
+    }
+    std::uint64_t n = 0;
+    if (a == "--games" || a == "--seed" || a == "--jobs") {
+      auto v = value_of(argc, argv, i);
+      if (!v.ok) return usage_error(a + " needs a number");
+      if (!parse_count(v.value, n))
+        return usage_error(a + " needs a whole number, not " + arg(v.value));
+      if (a == "--games") {
+        opt.games = n;
+        have_games = true;
+      } else if (a == "--seed") {
+        opt.seed = n;
+      } else {
+        if (n < 1 || n > 256) return usage_error("--jobs needs a number from 1 to 256");
+        opt.jobs = static_cast<unsigned>(n);
+      }
+    } else if (a == "--strategy") {
+      auto v = value_of(argc, argv, i);
+      if (!v.ok) return usage_error("--strategy needs basic or none");
+      auto s = plindle::strategy_by_name(v.value);
+      if (!s) return usage_error("--strategy needs basic or none, not " + arg(v.value));
       opt.strategy = *s;
-    } else if (a == "--data-dir" && i + 1 < argc) {
-      opt.data_dir = argv[++i];
+    } else if (a == "--data-dir") {
+      auto v = value_of(argc, argv, i);
+      if (!v.ok || v.value.empty()) return usage_error("--data-dir needs a folder");
+      opt.data_dir = v.value;
     } else if (a == "--json") {
       opt.json = true;
     } else {
-      return usage_error("unknown option '" + a + "'");
+      return usage_error("unknown option " + arg(a));
     }
   }
   if (!have_games) return usage_error("simulate needs --games N");
+  if (std::string problem = plindle::data_dir_problem(opt.data_dir); !problem.empty()) {
+    std::cerr << "plindle-cli: " << problem << "\n";
+    return 1;
+  }
   opt.progress = ::isatty(2) != 0;
   struct sigaction on_int {};
   on_int.sa_handler = on_interrupt;
@@ -125,11 +212,12 @@ int simulate_command(int argc, char** argv) {
     plindle::print_json(std::cout, opt, r);
   else
     plindle::print_report(std::cout, opt, r);
+  int status = finish_output(0);
   if (!r.stuck.empty()) {
     std::cerr << "plindle-cli: " << r.stuck << "\n";
     return 1;
   }
-  return r.interrupted ? 128 + SIGINT : 0;
+  return status == 0 && r.interrupted ? 128 + SIGINT : status;
 }
 
 }  // namespace
@@ -140,13 +228,13 @@ int main(int argc, char** argv) {
   std::string cmd = argv[1];
   if (cmd == "--help" || cmd == "-h" || cmd == "help") {
     std::cout << kUsage;
-    return 0;
+    return finish_output(0);
   }
   if (cmd == "--version") {
     std::cout << "plindle-cli " << PLINDLE_VERSION << "\n";
-    return 0;
+    return finish_output(0);
   }
   if (cmd == "script") return script_command(argc, argv);
   if (cmd == "simulate") return simulate_command(argc, argv);
-  return usage_error("unknown command '" + cmd + "'");
+  return usage_error("unknown command " + arg(cmd));
 }

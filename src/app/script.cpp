@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <istream>
 #include <ostream>
 #include <string_view>
@@ -39,11 +40,87 @@ class ScriptDialogs : public Dialogs {
   bool next_answer_yes = false;
 };
 
+// game.dat in the data folder, remembering whether a save failed: the
+// script then ends with status 1.
+class ConsoleFile : public SavedFile {
+ public:
+  using SavedFile::SavedFile;
+  bool write(const Machine& m, std::string& error) override {
+    bool ok = SavedFile::write(m, error);
+    failed = failed || !ok;
+    return ok;
+  }
+  bool failed = false;
+};
+
 struct ScriptError {
   std::string reason;
 };
 
+// The longest `wait` or `settle`: a virtual day. Time costs ticks, so a
+// limit keeps a mistyped value from running for hours.
+constexpr long long kLongestWaitMs = 86'400'000;
+
+// How much of a script's text an error message shows.
+constexpr std::size_t kExcerptChars = 80;
+
+// A piece of a script line for an error message: at most its first 80
+// characters, with control characters and bytes that are not UTF-8 written
+// as \xNN, so that no script line sends escape sequences to the terminal.
+std::string excerpt(std::string_view s) {
+  std::string out;
+  std::size_t chars = 0, i = 0;
+  auto escape = [&](unsigned char c) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "\\x%02x", c);
+    out += buf;
+  };
+  while (i < s.size() && chars < kExcerptChars) {
+    auto c = static_cast<unsigned char>(s[i]);
+    ++chars;
+    if (c < 0x80) {
+      if (c < 0x20 || c == 0x7f)
+        escape(c);
+      else
+        out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    // A whole UTF-8 sequence of a printable character (C1 controls are not).
+    std::size_t n = c >= 0xf0 && c < 0xf5   ? 4
+                    : c >= 0xe0 && c < 0xf0 ? 3
+                    : c >= 0xc2 && c < 0xe0 ? 2
+                                            : 0;
+    bool whole = n > 0 && i + n <= s.size();
+    for (std::size_t k = 1; whole && k < n; ++k)
+      whole = (static_cast<unsigned char>(s[i + k]) & 0xc0) == 0x80;
+    if (whole && c == 0xc2 && static_cast<unsigned char>(s[i + 1]) < 0xa0) whole = false;
+    if (whole) {
+      out.append(s.substr(i, n));
+      i += n;
+    } else {
+      escape(c);
+      ++i;
+    }
+  }
+  if (i < s.size()) out += "...";
+  return out;
+}
+
+}  // namespace
+
+std::string printable_excerpt(std::string_view text) {
+  return excerpt(text);
+}
+
+namespace {
+
+std::string in_quotes(std::string_view s) {
+  return "'" + excerpt(s) + "'";
+}
+
 // Splits a line into words; a double-quoted word may hold spaces or be empty.
+// A # that begins a word outside quotes starts a comment to the end of the line.
 std::vector<std::string> split_words(std::string_view line) {
   std::vector<std::string> words;
   std::size_t i = 0;
@@ -52,6 +129,7 @@ std::vector<std::string> split_words(std::string_view line) {
       ++i;
       continue;
     }
+    if (line[i] == '#') break;
     std::string w;
     if (line[i] == '"') {
       std::size_t close = line.find('"', i + 1);
@@ -73,7 +151,15 @@ long long parse_whole(const std::string& s, long long lo, long long hi) {
   long long v = 0;
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   if (ec != std::errc() || p != s.data() + s.size() || v < lo || v > hi)
-    throw ScriptError{"bad value '" + s + "'"};
+    throw ScriptError{"bad value " + in_quotes(s)};
+  return v;
+}
+
+// Milliseconds of virtual time for `wait` and `settle`.
+Millis parse_wait(const std::string& s) {
+  long long v = parse_whole(s, 0, INT64_MAX / 4);
+  if (v > kLongestWaitMs)
+    throw ScriptError{"bad value " + in_quotes(s) + ": at most 86400000 ms (a virtual day)"};
   return v;
 }
 
@@ -81,7 +167,7 @@ double parse_decimal(const std::string& s) {
   double v = 0;
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v))
-    throw ScriptError{"bad value '" + s + "'"};
+    throw ScriptError{"bad value " + in_quotes(s)};
   return v;
 }
 
@@ -100,6 +186,7 @@ class Console {
   }
 
   Machine& machine() { return m_; }
+  bool save_failed() const { return file_.failed; }
 
   // Runs one command; false when the script ends here (Exit, the close box).
   bool run(const std::vector<std::string>& w) {
@@ -110,10 +197,10 @@ class Console {
     }
     if (cmd == "wait") {
       need(w, 2);
-      m_.advance(parse_whole(w[1], 0, INT64_MAX / 4));
+      m_.advance(parse_wait(w[1]));
     } else if (cmd == "settle") {
       if (w.size() > 2) throw ScriptError{"too many values"};
-      settle(w.size() == 2 ? parse_whole(w[1], 0, INT64_MAX / 4) : 120000);
+      settle(w.size() == 2 ? parse_wait(w[1]) : 120000);
     } else if (cmd == "set") {
       need(w, 3);
       set(w[1], w[2]);
@@ -121,18 +208,18 @@ class Console {
       std::vector<double> values;
       for (std::size_t i = 1; i < w.size(); ++i) {
         double v = parse_decimal(w[i]);
-        if (v < 0 || v >= 1) throw ScriptError{"bad value '" + w[i] + "'"};
+        if (v < 0 || v >= 1) throw ScriptError{"bad value " + in_quotes(w[i])};
         values.push_back(v);
       }
       m_.random.force(std::move(values));
     } else if (cmd == "answer") {
       need(w, 2);
-      if (w[1] != "yes" && w[1] != "no") throw ScriptError{"bad value '" + w[1] + "'"};
+      if (w[1] != "yes" && w[1] != "no") throw ScriptError{"bad value " + in_quotes(w[1])};
       dialogs_.next_answer_yes = w[1] == "yes";
     } else if (cmd == "print") {
       for (std::size_t i = 1; i < w.size(); ++i) print(w[i]);
     } else {
-      throw ScriptError{"unknown command '" + cmd + "'"};
+      throw ScriptError{"unknown command " + in_quotes(cmd)};
     }
     return true;
   }
@@ -166,7 +253,7 @@ class Console {
       m_.choose(*item);
       return !m_.ended;
     }
-    throw ScriptError{"unknown name '" + name + "'"};
+    throw ScriptError{"unknown name " + in_quotes(name)};
   }
 
   void settle(Millis limit_ms) {
@@ -182,7 +269,7 @@ class Console {
 
   void set(const std::string& name, const std::string& value) {
     auto f = field_by_name(name);
-    if (!f) throw ScriptError{"unknown name '" + name + "'"};
+    if (!f) throw ScriptError{"unknown name " + in_quotes(name)};
     MachineState& st = m_;
     std::visit(
         [&](auto member) {
@@ -192,7 +279,7 @@ class Console {
           } else if constexpr (std::is_same_v<T, float>) {
             double v = parse_decimal(value);
             if (std::fabs(v) > 3.4028234663852886e38)
-              throw ScriptError{"bad value '" + value + "'"};
+              throw ScriptError{"bad value " + in_quotes(value)};
             st.*member = static_cast<float>(v);
           } else {
             st.*member = m_.words.intern(value);
@@ -251,14 +338,14 @@ class Console {
     } else if (item == "time") {
       v = std::to_string(m_.now());
     } else {
-      throw ScriptError{"unknown name '" + item + "'"};
+      throw ScriptError{"unknown name " + in_quotes(item)};
     }
     return v;
   }
 
   std::ostream& out_;
   std::ostream& err_;
-  SavedFile file_;
+  ConsoleFile file_;
   Machine m_;
   RecordingCues cues_;
   ScriptDialogs dialogs_;
@@ -274,8 +361,9 @@ int run_script(std::istream& in, std::ostream& out, std::ostream& err, const Scr
     ++number;
     try {
       auto words = split_words(line);
-      if (words.empty() || words[0].starts_with('#')) continue;
+      if (words.empty()) continue;
       if (!console.run(words)) break;
+      if (!out) break;  // the output cannot be written: the caller reports it
     } catch (const ScriptError& e) {
       out.flush();
       err << "line " << number << ": " << e.reason << '\n';
@@ -283,7 +371,134 @@ int run_script(std::istream& in, std::ostream& out, std::ostream& err, const Scr
     }
   }
   if (opt.at_end) opt.at_end(console.machine());
-  return 0;
+  return console.save_failed() ? 1 : 0;
+}
+
+}  // namespace plindle
+
+namespace plindle {
+
+namespace {
+
+// The fields of the machine state that `set` and `print` know, by name.
+// clang-format off
+constexpr std::string_view kFieldNames[] = {
+    "streak_line", "led_colour", "flashing_logo", "streak_colour", "repeat_kind", "winstreak_step",
+    "streak_prize", "pseudo_nudge_step", "sound", "nudge_mode", "spin_in_step",
+    "bank_transfer_step", "spin_in_due", "repeat_timeout_step", "repeat_answer", "good_holds",
+    "bonus_win_step", "bonus_pence", "bonus_amount", "repeat_phase", "repeat_pressed",
+    "repeat_step", "streak_square1", "streak_square2", "streak_square3", "anim_step", "nudges",
+    "reel1_pos", "reel2_pos", "reel3_pos", "nudge_roll", "line_symbol1", "line_symbol2",
+    "line_symbol3", "add_nudge_step", "dont_hold_advice", "hold_offer", "held1", "held2", "held3",
+    "flash_step", "bank_pay_step", "bank_pay_end_step", "reelspin_mode", "streak_total",
+    "streak_pot", "machine_take", "last_win", "credits", "bank", "win_value", "actual_percent",
+    "money_in", "money_out", "cashbox", "hopper", "drift",
+};
+// clang-format on
+
+// Names after an indent, wrapped at 79 columns.
+std::string wrapped(std::string_view indent, const std::vector<std::string_view>& names) {
+  std::string out(indent), line_start_pad(indent.size(), ' ');
+  std::size_t column = indent.size();
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0 && column + 1 + names[i].size() > 79) {
+      out += "\n" + line_start_pad;
+      column = indent.size();
+    } else if (i > 0) {
+      out += ' ';
+      ++column;
+    }
+    out += names[i];
+    column += names[i].size();
+  }
+  return out + "\n";
+}
+
+}  // namespace
+
+std::vector<std::string_view> script_field_names() {
+  return {std::begin(kFieldNames), std::end(kFieldNames)};
+}
+
+std::string script_help() {
+  std::vector<std::string_view> whole, decimal, word, menu, slots, timers, boxes;
+  for (std::string_view name : kFieldNames) {
+    auto f = field_by_name(name);
+    if (!f) continue;
+    (f->member.index() == 0 ? whole : f->member.index() == 1 ? decimal : word).push_back(name);
+  }
+  for (std::size_t i = 0; i < kMenuCount; ++i)
+    menu.push_back(menu_item(static_cast<MenuId>(i)).name);
+  for (std::size_t i = 0; i < kSlotCount; ++i) slots.push_back(slot_name(static_cast<SlotId>(i)));
+  for (std::size_t i = 0; i < kTimerCount; ++i)
+    timers.push_back(timer_info(static_cast<TimerId>(i)).name);
+  for (std::size_t i = 0; i < kStatsBoxCount; ++i)
+    boxes.push_back(stats_box_name(static_cast<StatsBox>(i)));
+
+  std::string h =
+      "usage: plindle-cli script [--seed N] [--data-dir DIR] [FILE|-]\n"
+      "\n"
+      "Runs the machine without a window, in virtual time, from the commands of\n"
+      "FILE (or of standard input, also for -). It starts as the window does,\n"
+      "reading game.dat from the data folder.\n"
+      "  --seed N        every draw, and the time of day used for reseeding, the\n"
+      "                  same on every run (without it: drawn afresh, local time)\n"
+      "  --data-dir DIR  the folder of game.dat (default: the program's folder when\n"
+      "                  it can be written, else $XDG_DATA_HOME/plindle)\n"
+      "Only click exgam and click close write game.dat. Exit status: 0 when every\n"
+      "command ran; 1 when a command cannot be run (\"line N: reason\" on standard\n"
+      "error, and nothing after it runs), when the save at the end failed, or when\n"
+      "the output cannot be written; 2 for a bad command line.\n"
+      "\n"
+      "One command a line. Words are separated by spaces; a word with spaces, or an\n"
+      "empty one, is written in double quotes (\"\"). A # that begins a word starts a\n"
+      "comment to the end of the line, at its start or after a command; a # inside\n"
+      "double quotes is part of the word.\n"
+      "\n"
+      "Commands:\n"
+      "  click NAME       a click on a button or a menu item (below); a disabled\n"
+      "                   button ignores it. click exgam (Exit) and click close (the\n"
+      "                   close box) save game.dat and end the script.\n"
+      "  wait MS          advance virtual time by MS milliseconds, running every tick\n"
+      "                   that falls due, including those due at the end\n"
+      "  settle [MS]      advance until no timer runs but the lamps' (butflash) and\n"
+      "                   the Statistics window's, at most MS (default 120000); if\n"
+      "                   that is reached, print \"settle: timed out\"\n"
+      "  set FIELD VALUE  set a field of the machine (below)\n"
+      "  rnd V1 V2 ...    the next draws of Rnd return these values (0 <= V < 1)\n"
+      "  answer yes|no    the button pressed in the next Yes/No question (else No)\n"
+      "  print ITEM ...   one line per item: ITEM=VALUE (below)\n"
+      "MS is a whole number of milliseconds, at most 86400000 (a virtual day).\n"
+      "\n"
+      "Names to click:\n"
+      "  buttons:        start hold1 hold2 hold3 cancelbutton stopper Picture1 (Coins)\n";
+  h += wrapped("  menu items:     ", menu);
+  h += "  Statistics:     stats.Picture1 (Reset) stats.picture2 (Return)\n"
+       "  the window:     close (the close box)\n"
+       "\n"
+       "Fields that set and print know:\n";
+  h += wrapped("  whole numbers:  ", whole);
+  h += wrapped("  decimals:       ", decimal);
+  h += wrapped("  words:          ", word);
+  h += "\n"
+       "What print shows:\n"
+       "  a field         its value: 19, 0.25, -0.2 (the shortest form that reads back\n"
+       "                  the same), a word, or \"\" for the empty word\n"
+       "  display         the display text in double quotes, leading spaces kept\n"
+       "  colour          the display colour as a decimal number\n"
+       "  a slot          its image and enabled or disabled: start=startpicdark enabled\n";
+  h += wrapped("                  ", slots);
+  h += "  a timer         on or off\n";
+  h += wrapped("                  ", timers);
+  h += "  a menu item     checked or unchecked\n"
+       "  cues            the cue files played since the last print cues\n"
+       "  messages        the texts of the message boxes shown since the last print\n"
+       "                  messages, each in double quotes\n"
+       "  a Statistics    its text in double quotes, as the last refresh wrote it\n"
+       "  window box\n";
+  h += wrapped("                  ", boxes);
+  h += "  time            virtual milliseconds since start-up\n";
+  return h;
 }
 
 }  // namespace plindle

@@ -6,6 +6,8 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace plindle {
 
@@ -20,7 +22,18 @@ struct ScriptOptions {
 };
 
 // Runs the commands of `in`; prints to `out`, reports a command that cannot be
-// run as "line N: reason" on `err`. Returns the exit status (0 or 1).
+// run as "line N: reason" on `err`. Returns the exit status: 0, or 1 when a
+// command cannot be run or the save at the end failed.
 int run_script(std::istream& in, std::ostream& out, std::ostream& err, const ScriptOptions& opt);
+
+// At most the first 80 characters of a text, with control characters and
+// bytes that are not UTF-8 written as \xNN: safe to show on a terminal.
+std::string printable_excerpt(std::string_view text);
+
+// The fields that `set` and `print` know, in the order of the help.
+std::vector<std::string_view> script_field_names();
+
+// What `plindle-cli script --help` prints: the usage and the script language.
+std::string script_help();
 
 }  // namespace plindle

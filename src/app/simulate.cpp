@@ -2,9 +2,14 @@
 #include "app/simulate.hpp"
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <random>
 #include <thread>
@@ -186,6 +191,29 @@ SimulationResult simulate_one(const MachineRun& run) {
   return r;
 }
 
+std::string data_dir_problem(const std::string& data_dir) {
+  if (data_dir.empty()) return "";
+  std::error_code ec;
+  auto status = std::filesystem::status(data_dir, ec);
+  if (!std::filesystem::exists(status))
+    return "the data folder " + data_dir +
+           " cannot be used: " + (ec ? ec.message() : std::strerror(ENOENT));
+  if (!std::filesystem::is_directory(status))
+    return "the data folder " + data_dir + " cannot be used: " + std::strerror(ENOTDIR);
+  SavedFile file(data_dir);
+  if (!std::filesystem::exists(file.path(), ec)) return "";
+  std::ifstream in(file.path(), std::ios::binary);
+  std::string data;
+  if (in) data.assign(std::istreambuf_iterator<char>(in), {});
+  if (!in && !in.eof()) return "cannot read " + file.path().string() + ": " + std::strerror(errno);
+  Machine scratch;
+  if (!read_saved_values(data, scratch))
+    return file.path().string() +
+           " is not a machine file: a value is missing or not of its kind, so the machine "
+           "would start from part of it";
+  return "";
+}
+
 SimulationResult simulate(const SimulationOptions& opt) {
   auto t0 = std::chrono::steady_clock::now();
   // A chosen seed stays below 2^53, so that any reader of the JSON keeps it whole.
@@ -193,6 +221,10 @@ SimulationResult simulate(const SimulationOptions& opt) {
   std::uint64_t seed =
       opt.seed ? *opt.seed : ((std::uint64_t{entropy()} << 32) ^ entropy()) & ((1ULL << 53) - 1);
   unsigned jobs = opt.jobs ? opt.jobs : 1;
+  // A data folder without game.dat starts from the books of a Reset.
+  std::error_code ec;
+  bool has_file =
+      !opt.data_dir.empty() && std::filesystem::exists(SavedFile(opt.data_dir).path(), ec);
   std::vector<SimulationResult> results(jobs);
   std::vector<std::atomic<std::uint64_t>> done(jobs);
   std::atomic<unsigned> finished{0};
@@ -206,7 +238,7 @@ SimulationResult simulate(const SimulationOptions& opt) {
     run.games = opt.games / jobs + (j < opt.games % jobs ? 1 : 0);
     run.seed = jobs == 1 ? seed : job_seed(seed, j);
     run.strategy = opt.strategy;
-    run.data_dir = opt.data_dir;
+    run.data_dir = has_file ? opt.data_dir : "";
     run.interrupt = opt.interrupt;
     run.halt = &halt;
     run.done = &done[j];

@@ -83,6 +83,11 @@ constexpr std::int64_t kWatchdogMs = 60 * 60 * 1000;
 // Plays paid games on one machine.
 SimulationResult simulate_one(const MachineRun& run);
 
+// What is wrong with a data folder for a run ("" when nothing is): a folder
+// that is missing or is a file, a game.dat that cannot be read or read whole.
+// A folder without game.dat is fine: the run starts from the books of a Reset.
+std::string data_dir_problem(const std::string& data_dir);
+
 SimulationResult simulate(const SimulationOptions& opt);
 
 void print_report(std::ostream& out, const SimulationOptions& opt, const SimulationResult& r);

@@ -2,11 +2,13 @@
 #include "machine/saved_file.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <limits>
@@ -201,45 +203,53 @@ bool SavedFile::read(Machine& m) {
 }
 
 bool SavedFile::write(const Machine& m, std::string& error) {
+  // A folder that is missing is made; one that cannot be is the error to report,
+  // not the missing file that would follow from it.
   std::error_code ec;
-  std::filesystem::create_directories(folder_, ec);
+  auto status = std::filesystem::status(folder_, ec);
+  if (std::filesystem::exists(status) && !std::filesystem::is_directory(status)) {
+    error = "cannot save into " + folder_.string() + ": " + std::strerror(ENOTDIR);
+    return false;
+  }
+  if (!std::filesystem::exists(status)) {
+    std::filesystem::create_directories(folder_, ec);
+    if (ec) {
+      error = "cannot make the folder " + folder_.string() + ": " + ec.message();
+      return false;
+    }
+  }
   const std::string text = saved_values(m);
   const std::filesystem::path target = path();
-  std::filesystem::path temp = target;
-  temp += ".tmp";
+  // A temporary file of this save's own beside game.dat: two programs saving
+  // into one folder never write into each other's.
+  std::string temp = target.string() + ".XXXXXX";
 
-  auto fail = [&](const char* what) {
-    error = std::string(what) + " " + temp.string() + ": " + std::strerror(errno);
+  auto fail = [&](const std::string& what, int fd) {
+    int saved = errno;
+    if (fd >= 0) ::close(fd);
+    ::unlink(temp.c_str());
+    error = what + ": " + std::strerror(saved);
     return false;
   };
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return fail("cannot create");
+  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) {
+    error = "cannot create a file in " + folder_.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  if (::fchmod(fd, 0644) != 0) return fail("cannot write " + temp, fd);
   std::size_t done = 0;
   while (done < text.size()) {
     ssize_t n = ::write(fd, text.data() + done, text.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      int saved = errno;
-      ::close(fd);
-      ::unlink(temp.c_str());
-      errno = saved;
-      return fail("cannot write");
+      return fail("cannot write " + temp, fd);
     }
     done += static_cast<std::size_t>(n);
   }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    int saved = errno;
-    ::unlink(temp.c_str());
-    errno = saved;
-    return fail("cannot write");
-  }
-  if (::rename(temp.c_str(), target.c_str()) != 0) {
-    int saved = errno;
-    ::unlink(temp.c_str());
-    errno = saved;
-    error = "cannot replace " + target.string() + ": " + std::strerror(errno);
-    return false;
-  }
+  if (::fsync(fd) != 0) return fail("cannot write " + temp, fd);
+  if (::close(fd) != 0) return fail("cannot write " + temp, -1);
+  if (::rename(temp.c_str(), target.c_str()) != 0)
+    return fail("cannot replace " + target.string(), -1);
   return true;
 }
 

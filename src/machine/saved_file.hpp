@@ -31,8 +31,9 @@ class SavedFile : public MachineFile {
   std::filesystem::path path() const { return folder_ / "game.dat"; }
 
   bool read(Machine& m) override;
-  // Writes a temporary file beside game.dat, flushes it and renames it over
-  // game.dat, so a failed write leaves the old file whole.
+  // Writes a temporary file of its own beside game.dat, flushes it and
+  // renames it over game.dat, so a failed write leaves the old file whole and
+  // two saves at once do not meet. A missing folder is made.
   bool write(const Machine& m, std::string& error) override;
 
  private:

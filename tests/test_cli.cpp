@@ -1,0 +1,301 @@
+// plindle-cli as a user meets it: command lines, their exit status and what
+// they say, run through the built program.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace plindle::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status;
+  std::string out, err;
+};
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Whether a process has its own handler for a signal (so it is safe to send).
+bool catches(pid_t pid, int sig) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.starts_with("SigCgt:"))
+      return (std::stoull(line.substr(7), nullptr, 16) >> (sig - 1)) & 1;
+  return false;
+}
+
+class Cli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("plindle-cli-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // Runs plindle-cli with `args`, `input` on standard input and standard
+  // output to `out_path` (a file of the test's own unless given). With an
+  // interrupt, Ctrl-C reaches the program once it is running.
+  Outcome run(const std::vector<std::string>& args, const std::string& input = "",
+          const std::string& out_path = "", bool interrupt = false) {
+    fs::path in = dir / "stdin", out = out_path.empty() ? dir / "stdout" : fs::path(out_path),
+             err = dir / "stderr";
+    std::ofstream(in, std::ios::binary) << input;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<std::string> all = {PLINDLE_CLI};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    int spawned = posix_spawn(&pid, PLINDLE_CLI, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    EXPECT_EQ(spawned, 0);
+    if (interrupt) {
+      for (int n = 0; n < 1000 && !catches(pid, SIGINT); ++n)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));  // some games are played
+      ::kill(pid, SIGINT);
+    }
+    int wstatus = 0;
+    ::waitpid(pid, &wstatus, 0);
+    int status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+    return {status, out_path.empty() ? slurp(out) : "", slurp(err)};
+  }
+
+  // A data folder holding game.dat with these books (Money In, Money Out).
+  std::string books(const std::string& name, const std::string& in, const std::string& out) {
+    fs::create_directories(dir / name);
+    std::ofstream(dir / name / "game.dat", std::ios::binary)
+        << in << "\r\n"
+        << out
+        << "\r\n0\r\n125\r\n0\r\n0\r\n20\r\n0\r\n\r\n1\r\n2\r\n3\r\n1\r\n\"off\"\r\n\"no\"\r\n1\r"
+           "\n";
+    return (dir / name).string();
+  }
+
+  fs::path dir;
+};
+
+struct Case {
+  const char* what;
+  std::vector<std::string> args;  // "@" stands for the test's folder
+  std::string input;
+  int status;
+  std::string err;  // standard error holds this ("" : nothing at all)
+  std::string out;  // standard output holds this
+};
+
+TEST_F(Cli, CommandLinesTheirStatusAndWhatTheySay) {
+  std::ofstream(dir / "file") << "x";
+  fs::create_directories(dir / "bad");
+  std::ofstream(dir / "bad" / "game.dat") << "100\r\n80\r\nthree\r\n";
+  fs::create_directories(dir / "empty");
+  const Case cases[] = {
+      {"usage", {"--help"}, "", 0, "", "plindle-cli script --help"},
+      {"script usage", {"script", "--help"}, "", 0, "", "Names to click"},
+      {"script usage, short", {"script", "-h"}, "", 0, "", "What print shows"},
+      {"simulate usage", {"simulate", "--help"}, "", 0, "", "--games N"},
+      {"no command", {}, "", 2, "missing command", ""},
+      {"unknown command", {"spin"}, "", 2, "unknown command 'spin'", ""},
+      {"seed without value", {"script", "--seed"}, "", 2, "--seed needs a number\n", ""},
+      {"seed not a number",
+       {"script", "--seed", "x"},
+       "",
+       2,
+       "--seed needs a whole number, not 'x'",
+       ""},
+      {"data-dir without value", {"script", "--data-dir"}, "", 2, "--data-dir needs a folder", ""},
+      {"second file name",
+       {"script", "a.txt", "b.txt"},
+       "",
+       2,
+       "one script file only, not 'a.txt' and 'b.txt'",
+       ""},
+      {"unknown option", {"script", "--fast"}, "", 2, "unknown option '--fast'", ""},
+      {"a folder as the script", {"script", "@"}, "", 1, "Is a directory", ""},
+      {"a missing script", {"script", "@/missing.txt"}, "", 1, "No such file or directory", ""},
+      {"a file as the data folder",
+       {"script", "--data-dir", "@/file"},
+       "print credits\n",
+       1,
+       "Not a directory",
+       ""},
+      {"a save that fails",
+       {"script", "--seed", "1", "--data-dir", "@/file/sub"},
+       "click exgam\n",
+       1,
+       "Not a directory",
+       ""},
+      {"a script read from standard input",
+       {"script", "--seed", "1", "--data-dir", "@/empty", "-"},
+       "print credits # a comment\n",
+       0,
+       "",
+       "credits=20\n"},
+      {"a wait longer than a day",
+       {"script", "--data-dir", "@/empty"},
+       "wait 86400001\n",
+       1,
+       "line 1: bad value '86400001': at most 86400000 ms (a virtual day)",
+       ""},
+      {"escape sequences in a bad line",
+       {"script", "--data-dir", "@/empty"},
+       "print \x1b]0;owned\x07\n",
+       1,
+       "line 1: unknown name '\\x1b]0;owned\\x07'\n",
+       ""},
+      {"a long bad line",
+       {"script", "--data-dir", "@/empty"},
+       "click " + std::string(200, 'x'),
+       1,
+       "unknown name '" + std::string(80, 'x') + "...'\n",
+       ""},
+      {"simulate without games", {"simulate"}, "", 2, "simulate needs --games N", ""},
+      {"games without value", {"simulate", "--games"}, "", 2, "--games needs a number\n", ""},
+      {"negative games",
+       {"simulate", "--games", "-5"},
+       "",
+       2,
+       "--games needs a whole number, not '-5'",
+       ""},
+      {"seed without value",
+       {"simulate", "--games", "1", "--seed"},
+       "",
+       2,
+       "--seed needs a number\n",
+       ""},
+      {"no jobs",
+       {"simulate", "--games", "1", "--jobs", "0"},
+       "",
+       2,
+       "--jobs needs a number from 1 to 256",
+       ""},
+      {"unknown strategy",
+       {"simulate", "--games", "1", "--strategy", "clever"},
+       "",
+       2,
+       "--strategy needs basic or none, not 'clever'",
+       ""},
+      {"a missing data folder",
+       {"simulate", "--games", "1", "--data-dir", "@/missing"},
+       "",
+       1,
+       "No such file or directory",
+       ""},
+      {"a file as the data folder",
+       {"simulate", "--games", "1", "--data-dir", "@/file"},
+       "",
+       1,
+       "Not a directory",
+       ""},
+      {"a bad machine file",
+       {"simulate", "--games", "1", "--data-dir", "@/bad"},
+       "",
+       1,
+       "is not a machine file",
+       ""},
+      {"a folder without game.dat starts from a Reset",
+       {"simulate", "--games", "3", "--seed", "1", "--data-dir", "@/empty"},
+       "",
+       0,
+       "",
+       "  Money In                   £100.00"},
+      {"no games",
+       {"simulate", "--games", "0", "--seed", "1"},
+       "",
+       0,
+       "",
+       "Payout                  n/a"},
+      {"one game", {"simulate", "--games", "1", "--seed", "1"}, "", 0, "", "1 paid game,"},
+      {"an unseeded run names its seed",
+       {"simulate", "--games", "2"},
+       "",
+       0,
+       "",
+       "(chosen at random: --seed "},
+      {"and so does its JSON",
+       {"simulate", "--games", "2", "--json"},
+       "",
+       0,
+       "",
+       "\"seed_chosen\": true"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> args;
+    for (std::string a : c.args) {
+      if (a.starts_with("@")) a = dir.string() + a.substr(1);
+      args.push_back(a);
+    }
+    Outcome r = run(args, c.input);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    if (c.err.empty())
+      EXPECT_EQ(r.err, "");
+    else
+      EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << "no escape reaches the terminal";
+    EXPECT_NE(r.out.find(c.out), std::string::npos) << r.out;
+  }
+}
+
+TEST_F(Cli, AWriteErrorOnStandardOutputFailsTheRun) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--help"},
+        {"script", "--seed", "1", "--data-dir", dir.string()},
+        {"simulate", "--games", "20", "--seed", "1"}}) {
+    SCOPED_TRACE(args[0]);
+    Outcome r = run(args, "print credits\n", "/dev/full");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("cannot write the output: No space left on device"), std::string::npos)
+        << r.err;
+  }
+}
+
+TEST_F(Cli, CtrlCEndsASimulationWithTheReportOfTheGamesPlayed) {
+  Outcome r = run({"simulate", "--games", "1000000000000", "--seed", "1"}, "", "", true);
+  EXPECT_EQ(r.status, 130) << r.err;
+  EXPECT_NE(r.out.find(" of 1000000000000 asked (interrupted)"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Money In                £"), std::string::npos) << r.out;
+}
+
+// Books too large for single precision to move once made a jackpot repeat
+// pay for ever; the run now ends.
+TEST_F(Cli, ExtremeBooksNoLongerHangTheSimulator) {
+  for (auto [in, out] : {std::pair{"1e9", "0"}, std::pair{"-1e9", "0"}, std::pair{"3e38", "0"},
+                         std::pair{"10000000", "6900000"}}) {
+    std::string folder = books(std::string("books") + in, in, out);
+    for (const char* seed : {"2", "3"}) {
+      SCOPED_TRACE(std::string(in) + " seed " + seed);
+      Outcome r = run({"simulate", "--games", "1000", "--seed", seed, "--data-dir", folder});
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_NE(r.out.find("1000 paid games,"), std::string::npos) << r.out;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace plindle::test
