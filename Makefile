@@ -15,7 +15,7 @@ build:
 	cmake --build build -j $(JOBS)
 
 run: deps build
-	./build/plindle-cli --help
+	./build/plindle
 
 test: deps
 	@test -f build-test/CMakeCache.txt || cmake -S . -B build-test $(GEN) -DCMAKE_BUILD_TYPE=Debug -DPLINDLE_SANITIZE=ON

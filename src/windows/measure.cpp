@@ -63,9 +63,13 @@ void run_for(int ms) {
 }  // namespace
 
 int measure(QApplication& app, double zoom) {
+  double before_images = seconds_since_launch();
   Machine m;
   ImageStore images;
+  QElapsedTimer build_time;
+  build_time.start();
   images.build(zoom, app.devicePixelRatio());
+  double store_ms = build_time.nsecsElapsed() / 1e6;
   MachineWindow window(m, images, zoom);
   StartOptions options;
   options.seed = 1;
@@ -101,7 +105,8 @@ int measure(QApplication& app, double zoom) {
   }
   std::sort(times.begin(), times.end());
 
-  std::printf("start-up to the first painted frame  %.2f s\n", first_frame);
+  std::printf("start-up to the first painted frame  %.2f s (Qt up after %.2f s; image store %.0f ms)\n",
+              first_frame, before_images, store_ms);
   std::printf("at rest, lamps flashing               %.2f%% of one core over %d s\n", idle,
               kIdleMs / 1000);
   std::printf("repaint after one tick at 200%%        %.3f ms (median of %zu; worst %.3f ms)\n",
