@@ -182,6 +182,7 @@ class Console {
     start.seed = opt.seed;
     start.cues = &cues_;
     start.dialogs = &dialogs_;
+    start.shell = opt.shell;
     start_machine(m_, start);
   }
 

@@ -12,6 +12,7 @@
 namespace plindle {
 
 struct Machine;
+class Shell;
 
 struct ScriptOptions {
   std::optional<std::uint64_t> seed;
@@ -19,6 +20,8 @@ struct ScriptOptions {
   // Called with the machine once every command has run (the window program
   // takes its picture here).
   std::function<void(Machine&)> at_end;
+  // Help, About and the Statistics window as a front end opens them (none: nothing opens).
+  Shell* shell = nullptr;
 };
 
 // Runs the commands of `in`; prints to `out`, reports a command that cannot be

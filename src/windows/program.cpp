@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDialog>
 #include <QFile>
 #include <QScreen>
 #include <QSettings>
@@ -107,6 +108,12 @@ int shot(const QCommandLineParser& args, double zoom, std::optional<std::uint64_
   ScriptOptions options;
   options.seed = seed;
   if (args.isSet("data-dir")) options.data_dir = args.value("data-dir").toStdString();
+  // What the script opened besides the machine window is shown in the picture's company.
+  struct Opened : Shell {
+    bool about = false;
+    void open_about() override { about = true; }
+  } opened;
+  options.shell = &opened;
   bool saved = false;
   QString error;
   options.at_end = [&](Machine& m) {
@@ -118,6 +125,19 @@ int shot(const QCommandLineParser& args, double zoom, std::optional<std::uint64_
     QApplication::processEvents();
     saved = window.grab().save(out);
     if (!saved) error = "cannot write the picture '" + out + "'";
+    // The side windows the script left open, each beside the picture: OUT-statistics.png, OUT-about.png.
+    QString base = out.endsWith(".png", Qt::CaseInsensitive) ? out.chopped(4) : out;
+    if (saved && m.stats.open) {
+      window.open_statistics();
+      QApplication::processEvents();
+      saved = window.statistics_window()->grab().save(base + "-statistics.png");
+    }
+    if (saved && opened.about) {
+      window.open_about();
+      QApplication::processEvents();
+      saved = window.findChild<QDialog*>("frmAbout")->grab().save(base + "-about.png");
+    }
+    if (!saved && error.isEmpty()) error = "cannot write the pictures beside '" + out + "'";
   };
   int status = run_script(in, std::cout, std::cerr, options);
   if (status != 0) return status;
