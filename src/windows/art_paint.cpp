@@ -287,21 +287,6 @@ void grain(QPainter& p, const QRectF& r, double radius, double alpha) {
   p.restore();
 }
 
-void halo_rect(QPainter& p, const QRectF& r, double radius, const QColor& c, double spread) {
-  p.save();
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(Qt::NoPen);
-  constexpr int kSteps = 6;
-  for (int i = kSteps; i >= 1; --i) {
-    const double d = spread * i / kSteps;
-    QColor k = c;
-    k.setAlphaF(c.alphaF() * 0.16);
-    p.setBrush(k);
-    p.drawRoundedRect(r.adjusted(-d, -d, d, d), radius + d, radius + d);
-  }
-  p.restore();
-}
-
 void halo_circle(QPainter& p, const QPointF& centre, double radius, const QColor& c,
                  double spread) {
   const double outer = radius + spread;

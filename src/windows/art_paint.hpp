@@ -80,8 +80,7 @@ void glass(QPainter& p, const QRectF& r, const QColor& top, const QColor& bottom
            double grain = 0.06);
 // A faint diagonal grain over a shape, as on printed glass.
 void grain(QPainter& p, const QRectF& r, double radius, double alpha);
-// The soft halo of a lit lamp round a rounded rectangle or a circle: a few pixels outside it.
-void halo_rect(QPainter& p, const QRectF& r, double radius, const QColor& c, double spread);
+// The soft halo of a lit lamp round a circle: a few pixels outside it.
 void halo_circle(QPainter& p, const QPointF& centre, double radius, const QColor& c, double spread);
 // Sunburst rays from a centre, alternating two colours.
 void rays(QPainter& p, const QPointF& centre, double length, int count, const QColor& a,

@@ -3,6 +3,7 @@
 // and states and lettered in code.
 #include "windows/art_pieces.hpp"
 
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QRadialGradient>
@@ -799,29 +800,35 @@ void paint_legend(QPainter& p, Kit&) {
       {{"3 blue", blue}, {" pays medium streak,", white}},
       {{"3 red", red}, {" pays high streak.", white}},
   };
-  double size = 13.5;
-  const double room = box.width() - 10;
-  for (const auto& line : lines) {
+  // Small type is drawn as text, not as outlines, so that the font's vertical hinting keeps
+  // it crisp; the advances stay unhinted, the same at every zoom.
+  QFont font(sans_family());
+  font.setHintingPreference(QFont::PreferVerticalHinting);
+  auto line_width = [&font](const std::vector<Part>& line) {
     double w = 0;
-    for (const Part& part : line) w += text_advance(part.text, sans_font(size));
-    if (w > room) size *= room / w;
+    for (const Part& part : line) w += QFontMetricsF(font).horizontalAdvance(part.text);
+    return w;
+  };
+  auto fits = [&] {
+    return std::all_of(lines.begin(), lines.end(), [&](const std::vector<Part>& l) {
+      return line_width(l) <= box.width() - 10;
+    });
+  };
+  int size = 14;  // down to 12 at most: a cap height of 9 pixels at 100%
+  for (font.setPixelSize(size); size > 12 && !fits(); font.setPixelSize(--size)) {
   }
-  const QFont font = sans_font(size);
+  p.setFont(font);
   const double line_step = 16.5;
   const double first = box.center().y() - line_step + cap_height(size) / 2;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    double w = 0;
-    for (const Part& part : lines[i]) w += text_advance(part.text, font);
-    double x = box.center().x() - w / 2;
+    double x = box.center().x() - line_width(lines[i]) / 2;
     const double base = first + static_cast<double>(i) * line_step;
     for (const Part& part : lines[i]) {
-      Lettering s;
-      s.font = font;
-      s.fill = part.colour;
-      s.outline = QColor(0, 0, 0, 200);
-      s.outline_width = 0.7;
-      letter_path(p, text_path(part.text, font, 0, false).translated(x, base), s);
-      x += text_advance(part.text, font);
+      p.setPen(QColor(0, 0, 0, 220));
+      p.drawText(QPointF(x + 0.8, base + 0.8), part.text);
+      p.setPen(part.colour);
+      p.drawText(QPointF(x, base), part.text);
+      x += QFontMetricsF(font).horizontalAdvance(part.text);
     }
   }
 }
