@@ -87,9 +87,14 @@ TEST(Coins, StartPressedBeforeTheFirstCreditDoesNothingButDarkenStart) {
   r.click(SlotId::start);
   EXPECT_FALSE(r.enabled(SlotId::start));
   EXPECT_EQ(r.m.money_in, 0);
-  r.wait(500);
+  r.wait(100);
+  EXPECT_FLOAT_EQ(r.m.credits, 1);
+  // Start comes back with the first credit: four credits behind a dark Start
+  // would be a machine no press could play.
+  EXPECT_TRUE(r.enabled(SlotId::start));
+  r.wait(400);
   EXPECT_FLOAT_EQ(r.m.credits, 4);
-  EXPECT_FALSE(r.enabled(SlotId::start));
+  EXPECT_TRUE(r.enabled(SlotId::start));
 }
 
 TEST(Coins, DuringASpinStartWaitsForTheEndOfTheGame) {

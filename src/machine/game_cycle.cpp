@@ -63,13 +63,24 @@ void start_game(Machine& m) {
     m.enable(TimerId::start_spin_in);
     return;
   }
-  if (!(m.credits > 0.1f)) return;
+  if (!(m.credits > 0.1f)) {
+    // Coins clicked just before: the credits are on their way. Start comes
+    // back with the first of them, or the machine would hold credits that no
+    // press could play.
+    if (m.running(TimerId::banktocredits)) m.coins_start_pending = true;
+    return;
+  }
 
   clear_streak_grid(m);
   ++m.tally.paid_games;
   m.play(Cue::start);
   m.spin_in_due = Word::false_;
-  add_to(m.credits, -1);
+  // A jackpot repeat costs a quarter credit, so the last credit may be part
+  // spent: the game takes what is left of it, and credits never go below zero.
+  if (m.credits >= 1)
+    add_to(m.credits, -1);
+  else
+    m.credits = 0;
   add_to(m.money_in, 0.25);
   show_bank_and_credits(m);
   add_to(m.streak_pot, 0.04);
