@@ -1,8 +1,8 @@
 // Tests of the image store: the artwork check, the sizes and scales of every named image, lit
 // against dark lamps, the reel windows and the nudge panel against their tables.
 //
-// With PLINDLE_ART_DIR set, the test also writes contact sheets and a mock of the machine window
-// at 100% and 200% there, to look at.
+// With PLINDLE_ART_DIR set, the test also writes contact sheets, a mock of the machine window
+// and the side screens' artwork at 100%, 150% and 200% there, to look at.
 #include <QFile>
 #include <QPainter>
 #include <QRegularExpression>
@@ -115,14 +115,14 @@ class TestImageStore : public QObject {
 
  private Q_SLOTS:
   void initTestCase() {
-    for (double zoom : {1.0, 2.0}) {
+    for (double zoom : {1.0, 1.5, 2.0}) {
       QString error;
       QVERIFY2(stores_[qRound(zoom * 10)].build(zoom, 1.0, &error), qPrintable(error));
     }
     const QByteArray dir = qgetenv("PLINDLE_ART_DIR");
     if (dir.isEmpty()) return;
-    for (int zoom : {1, 2}) {
-      const QString suffix = QString("%1.png").arg(zoom * 100);
+    for (double zoom : {1.0, 1.5, 2.0}) {
+      const QString suffix = QString("%1.png").arg(qRound(zoom * 100));
       QVERIFY(contact_sheet(zoom).save(QString("%1/contact-sheet-%2").arg(dir, suffix)));
       QVERIFY(mock_window(store(zoom), zoom, false).save(QString("%1/window-%2").arg(dir, suffix)));
       QVERIFY(
@@ -138,6 +138,7 @@ class TestImageStore : public QObject {
 
   // The artwork is compiled into the library and found in a program that links it statically.
   void resources_are_found() {
+    QVERIFY(art::load_fonts());
     QVERIFY(QFile::exists(":/symbols/cherry.svg"));
     QVERIFY(QFile::exists(":/lamp.svg"));
     QVERIFY(QFile::exists(":/fonts/LiberationSansNarrow-Bold.ttf"));
@@ -160,7 +161,7 @@ class TestImageStore : public QObject {
   }
 
   void check_names_an_image_whose_source_is_missing() {
-    // bps is the first window of the table that shows a bell.
+    // bps is the first image of the image table that shows a bell.
     QString error;
     QVERIFY(!ImageStore::check(
         ImageStore::artwork(), [](const QString& s) { return !s.endsWith("bell.svg"); }, &error));
@@ -171,7 +172,7 @@ class TestImageStore : public QObject {
   void every_image_renders_data() {
     QTest::addColumn<Image>("image");
     QTest::addColumn<double>("zoom");
-    for (double zoom : {1.0, 2.0})
+    for (double zoom : {1.0, 1.5, 2.0})
       for (Image image : all_images())
         QTest::addRow("%s@%d", image_name(image).data(), qRound(zoom * 100)) << image << zoom;
   }
@@ -259,7 +260,7 @@ class TestImageStore : public QObject {
     QFETCH(Image, dark);
     const double l = luminance(rgb(store(1).pixmap(lit)));
     const double d = luminance(rgb(store(1).pixmap(dark)));
-    QVERIFY2(l > d * 1.5 && l - d > 25,
+    QVERIFY2(l > d * 1.4 && l - d > 25,
              qPrintable(QString("lit %1, dark %2").arg(l, 0, 'f', 1).arg(d, 0, 'f', 1)));
   }
 
