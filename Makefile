@@ -27,3 +27,11 @@ bench: deps build
 
 clean:
 	rm -rf build build-test
+
+# `make soak`: the long soak of the engine (ten minutes, or EVENTS=N SEEDS=K,
+# or MINUTES=M); prints events per second, seeds and anything found.
+.PHONY: soak
+soak: deps
+	@test -f build/CMakeCache.txt || cmake -S . -B build $(GEN) -DCMAKE_BUILD_TYPE=Release
+	cmake --build build --target plindle-soak -j $(JOBS)
+	./build/plindle-soak $(if $(EVENTS),--events $(EVENTS)) $(if $(SEEDS),--seeds $(SEEDS)) $(if $(MINUTES),--minutes $(MINUTES))
