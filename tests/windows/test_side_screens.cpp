@@ -1,5 +1,8 @@
 // The side screens: the Statistics window, the About window and the splash.
+#include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -121,6 +124,39 @@ class SideScreensTest : public QObject {
       QVERIFY(!f.m.running(TimerId::stats_Timer1));
       QVERIFY(!s->isVisible());
     }
+  }
+
+  void aModalQuestionHoldsTheMachinesTimers() {
+    // The window itself answers the machine's questions with a real message box.
+    Machine m;
+    ImageStore images;
+    MachineWindow window(m, images, 1);
+    StartOptions options;
+    options.seed = 1;
+    options.dialogs = &window;
+    options.shell = &window;
+    start_machine(m, options);
+    window.show();
+    window.start_real_time();
+    window.action(MenuId::statscreen)->trigger();
+    auto* stats = qobject_cast<StatisticsScreen*>(window.statistics_window());
+    QVERIFY(stats);
+    QTest::qWait(400);  // the lamps flash: butflash ticks every 150 ms
+    std::int16_t flash_at_question = -1, flash_before_answer = -2;
+    QString title;
+    QTimer::singleShot(100, [&] { flash_at_question = m.flash_step; });
+    QTimer::singleShot(800, [&] {
+      flash_before_answer = m.flash_step;
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      title = box->windowTitle();
+      QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
+      box->button(QMessageBox::No)->click();
+    });
+    QTest::mouseClick(stats->reset_button(), Qt::LeftButton);  // returns when answered
+    QCOMPARE(title, QString("Reset Machine Statistics"));
+    QCOMPARE(flash_before_answer, flash_at_question);  // no tick ran while it was open
+    QTRY_VERIFY(m.flash_step != flash_at_question);     // and they run again after
   }
 
   void aboutWindowLabelsAndSystemInfoHere() {
