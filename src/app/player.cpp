@@ -1,8 +1,8 @@
 // The simulator's player.
 #include "app/player.hpp"
 
+#include "ground/machine.hpp"
 #include "machine/credits.hpp"
-#include "machine/machine.hpp"
 #include "payouts/pay_table.hpp"
 #include "payouts/win_line.hpp"
 #include "reels/strip.hpp"
@@ -43,16 +43,15 @@ Player::Act Player::act(Machine& m) {
     // disabled) is tried on the next reel, and after three such presses in
     // a row the player waits for the machine.
     bool spent = false;
-    for (int refused = 0, reel = reel_to_nudge(m); m.nudges > 0 && refused < 3;) {
+    for (int refused = 0, reel = 1; m.nudges > 0 && refused < 3;) {
+      reel = refused == 0 ? reel_to_nudge(m) : reel % 3 + 1;
       std::int16_t before = m.nudges;
       m.click(hold_slot(reel));
       if (m.nudges < before) {
         spent = true;
         refused = 0;
-        reel = reel_to_nudge(m);
       } else {
         ++refused;
-        reel = reel % 3 + 1;
       }
     }
     return spent ? Act::other : Act::nothing;

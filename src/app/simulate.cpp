@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "machine/credits.hpp"
-#include "machine/machine.hpp"
+#include "ground/machine.hpp"
 #include "machine/saved_file.hpp"
 #include "payouts/pay_table.hpp"
 
@@ -143,26 +143,29 @@ SimulationResult simulate_one(const MachineRun& run) {
   int moves = 0;
 
   for (;;) {
-    if (games > m.tally.paid_games &&
-        ((run.interrupt && run.interrupt->load(std::memory_order_relaxed)) ||
-         (run.halt && run.halt->load(std::memory_order_relaxed)))) {
-      games = m.tally.paid_games;  // the game in hand is played out
-      r.interrupted = true;
+    if (Player::ready_for_game(m) && m.nudges == 0 && !m.game_running()) {
+      // Between games: an interrupt, or another machine's trouble, ends the run here.
+      if (games > m.tally.paid_games &&
+          ((run.interrupt && run.interrupt->load(std::memory_order_relaxed)) ||
+           (run.halt && run.halt->load(std::memory_order_relaxed)))) {
+        games = m.tally.paid_games;
+        r.interrupted = true;
+      }
+      if (m.tally.paid_games >= games) break;
     }
-    if (Player::ready_for_game(m) && m.tally.paid_games >= games && m.nudges == 0 &&
-        !m.game_running())
-      break;
     std::uint64_t begun = m.tally.paid_games + m.tally.spin_ins;
     std::uint64_t paid_before = m.tally.paid_games;
     Player::Act act = moves < kMovesPerTick ? player.act(m) : Player::Act::nothing;
-    if (m.tally.paid_games + m.tally.spin_ins != begun) last_start = m.now();
-    if (act == Player::Act::start_game && m.tally.paid_games != paid_before) {
-      close_game();
-      in_game = true;
-      game_steps_start = m.tally.steps_paid();
-      game_stake = kStakeQuarters;
-      if (run.done && (m.tally.paid_games & 0xffff) == 0)
-        run.done->store(m.tally.paid_games, std::memory_order_relaxed);
+    if (act == Player::Act::start_game && m.tally.paid_games + m.tally.spin_ins != begun) {
+      last_start = m.now();
+      if (m.tally.paid_games != paid_before) {
+        close_game();
+        in_game = true;
+        game_steps_start = m.tally.steps_paid();
+        game_stake = kStakeQuarters;
+        if (run.done && (m.tally.paid_games & 0xffff) == 0)
+          run.done->store(m.tally.paid_games, std::memory_order_relaxed);
+      }
     }
     std::uint64_t taken = m.tally.repeats_taken[0];
     if (taken != repeats_taken) {
@@ -289,6 +292,9 @@ constexpr const char* kPrizeLines[11] = {
     "three pounds",      "mixed sevens",     "three cherries",       "any bars",
     "three melons",      "three green bars", "three yellow bars",    "three red bars",
     "three blue sevens", "three red sevens", "three bells (jackpot)"};
+
+// The digits after the pence of an amount in quarter pence: £4.9375.
+constexpr const char* kQuarterPenceDigits[4] = {"", "25", "5", "75"};
 
 // The run's own figures, exact: every amount in whole pence.
 struct Ledger {
@@ -425,8 +431,12 @@ std::string pad_right(const std::string& s, std::size_t width) {
 std::string row(std::string_view label, std::initializer_list<std::string> values) {
   std::string line(label);
   if (line.size() < 20) line.resize(20, ' ');
-  for (const std::string& v : values) line += " " + pad_left(v, 15);
-  return line + "\n";
+  for (const std::string& v : values) {
+    line += ' ';
+    line += pad_left(v, 15);
+  }
+  line += '\n';
+  return line;
 }
 
 }  // namespace
@@ -456,9 +466,9 @@ void print_report(std::ostream& out, const SimulationOptions& opt, const Simulat
       << (l.ci_low ? fmt("%.4f", *l.ci_low) + " to " + fmt("%.4f", *l.ci_high) : "n/a") << ")\n";
   out << "Hit rate                " << text_or_na(l.hit_rate, "%.4f") << "  (" << l.hits
       << (l.hits == 1 ? " win)\n" : " wins)\n");
-  out << "Jackpot repeat charges  " << t.repeats_taken[0] << " at a quarter credit, "
-      << pounds(static_cast<std::int64_t>(l.repeat_charges_quarters / 4))
-      << (l.repeat_charges_quarters % 4 ? " and a fraction of a penny\n" : "\n");
+  out << "Jackpot repeat charges  " << t.repeats_taken[0]
+      << " taken at 6.25p: " << pounds(static_cast<std::int64_t>(l.repeat_charges_quarters / 4))
+      << kQuarterPenceDigits[l.repeat_charges_quarters % 4] << "\n";
   out << "\n" << row("Pots", {"paid in", "paid out", "net"});
   out << row("  Drift",
              {pounds(l.drift_in), pounds(l.drift_out), pounds(l.drift_in - l.drift_out)});
