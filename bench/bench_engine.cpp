@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/player.hpp"
-#include "machine/machine.hpp"
+#include "ground/machine.hpp"
 #include "machine/start_up.hpp"
 #include "machine/timer_dispatch.hpp"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/machine.hpp"
+#include "ground/machine.hpp"
 #include "machine/start_up.hpp"
 
 namespace plindle {

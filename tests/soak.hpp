@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "machine/machine.hpp"
+#include "ground/machine.hpp"
 #include "machine/saved_file.hpp"
 #include "machine/start_up.hpp"
 

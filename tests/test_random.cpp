@@ -5,7 +5,7 @@
 #include <cmath>
 #include <set>
 
-#include "machine/machine.hpp"
+#include "ground/machine.hpp"
 #include "platform/random.hpp"
 #include "rig.hpp"
 

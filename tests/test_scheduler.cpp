@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "machine/machine.hpp"
+#include "ground/machine.hpp"
 #include "ground/timers.hpp"
 #include "platform/scheduler.hpp"
 

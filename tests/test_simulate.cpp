@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "app/simulate.hpp"
-#include "machine/machine.hpp"
+#include "ground/machine.hpp"
 
 namespace {
 std::atomic<long> g_allocations{0};

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "machine/machine.hpp"
+#include "ground/machine.hpp"
 #include "reels/strip.hpp"
 #include "rig.hpp"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ground/fields.hpp"
-#include "machine/machine.hpp"
+#include "ground/machine.hpp"
 #include "machine/saved_file.hpp"
 #include "machine/start_up.hpp"
 #include "platform/format.hpp"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/player.hpp"
-#include "machine/tally.hpp"
+#include "ground/tally.hpp"
 
 namespace plindle {
 

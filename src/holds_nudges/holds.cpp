@@ -5,7 +5,7 @@
 
 #include "holds_nudges/nudging.hpp"
 #include "machine/display_options.hpp"
-#include "machine/machine.hpp"
+#include "ground/machine.hpp"
 
 namespace plindle {
 

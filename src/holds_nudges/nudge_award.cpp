@@ -3,7 +3,7 @@
 #include "holds_nudges/nudge_award.hpp"
 
 #include "machine/game_cycle.hpp"
-#include "machine/machine.hpp"
+#include "ground/machine.hpp"
 #include "platform/format.hpp"
 
 namespace plindle {

@@ -6,7 +6,7 @@
 #include "holds_nudges/nudge_award.hpp"
 #include "machine/credits.hpp"
 #include "machine/display_options.hpp"
-#include "machine/machine.hpp"
+#include "ground/machine.hpp"
 #include "payouts/win_line.hpp"
 #include "reels/strip.hpp"
 #include "streak/grid.hpp"

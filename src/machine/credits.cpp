@@ -4,7 +4,7 @@
 
 #include "holds_nudges/holds.hpp"
 #include "machine/display_options.hpp"
-#include "machine/machine.hpp"
+#include "ground/machine.hpp"
 
 namespace plindle {
 

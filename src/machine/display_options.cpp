@@ -1,7 +1,7 @@
 // Display line and options.
 #include "machine/display_options.hpp"
 
-#include "machine/machine.hpp"
+#include "ground/machine.hpp"
 #include "platform/format.hpp"
 
 namespace plindle {

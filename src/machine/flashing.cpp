@@ -2,7 +2,7 @@
 // It only changes images; it enables and disables nothing.
 #include "machine/flashing.hpp"
 
-#include "machine/machine.hpp"
+#include "ground/machine.hpp"
 
 namespace plindle {
 

@@ -1,5 +1,5 @@
 // The machine: event routing, ticks, slots, display, sound and chance.
-#include "machine/machine.hpp"
+#include "ground/machine.hpp"
 
 #include <cmath>
 

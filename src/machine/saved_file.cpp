@@ -15,7 +15,7 @@
 #include <optional>
 #include <variant>
 
-#include "machine/machine.hpp"
+#include "ground/machine.hpp"
 #include "platform/format.hpp"
 
 namespace plindle {

@@ -5,7 +5,7 @@
 #include <random>
 
 #include "machine/display_options.hpp"
-#include "machine/machine.hpp"
+#include "ground/machine.hpp"
 
 namespace plindle {
 

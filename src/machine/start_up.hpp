@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "ground/machine_file.hpp"
+
 namespace plindle {
 
 struct Machine;
@@ -12,16 +14,6 @@ class CueSink;
 class Dialogs;
 class Shell;
 
-// The saved machine file as the machine uses it.
-class MachineFile {
- public:
-  virtual ~MachineFile() = default;
-  // Reads the file into the machine's fields; false when it is missing or a
-  // value cannot be read (the fields read before it are kept).
-  virtual bool read(Machine& m) = 0;
-  // Writes the machine's fields; false with a description of the error.
-  virtual bool write(const Machine& m, std::string& error) = 0;
-};
 
 // How a front end starts its machine.
 struct StartOptions {

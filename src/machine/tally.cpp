@@ -1,5 +1,5 @@
 // Tally of play events.
-#include "machine/tally.hpp"
+#include "ground/tally.hpp"
 
 #include <tuple>
 

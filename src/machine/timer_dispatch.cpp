@@ -6,7 +6,7 @@
 #include "machine/credits.hpp"
 #include "machine/flashing.hpp"
 #include "machine/game_cycle.hpp"
-#include "machine/machine.hpp"
+#include "ground/machine.hpp"
 #include "payouts/cash_ladder.hpp"
 #include "payouts/repeat_chance.hpp"
 #include "payouts/statistics.hpp"

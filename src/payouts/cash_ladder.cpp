@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "machine/display_options.hpp"
-#include "machine/machine.hpp"
+#include "ground/machine.hpp"
 #include "payouts/pay_table.hpp"
 
 namespace plindle {

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "machine/machine.hpp"
+#include "ground/machine.hpp"
 #include "payouts/win_to_bank.hpp"
 #include "platform/format.hpp"
 

@@ -2,7 +2,7 @@
 // presentation; three lit streak squares start a streak run instead.
 #include "payouts/win_line.hpp"
 
-#include "machine/machine.hpp"
+#include "ground/machine.hpp"
 #include "payouts/cash_ladder.hpp"
 #include "payouts/pay_table.hpp"
 

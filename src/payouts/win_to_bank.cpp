@@ -3,7 +3,7 @@
 #include "payouts/win_to_bank.hpp"
 
 #include "machine/display_options.hpp"
-#include "machine/machine.hpp"
+#include "ground/machine.hpp"
 #include "platform/format.hpp"
 
 namespace plindle {

@@ -1,7 +1,7 @@
 // The reel timers: blur frames, the speed rule at frame 4 and the stop step.
 #include "reels/spin.hpp"
 
-#include "machine/machine.hpp"
+#include "ground/machine.hpp"
 #include "reels/stopping.hpp"
 #include "streak/streak_run.hpp"
 

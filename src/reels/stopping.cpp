@@ -5,7 +5,7 @@
 #include "reels/stopping.hpp"
 
 #include "machine/game_cycle.hpp"
-#include "machine/machine.hpp"
+#include "ground/machine.hpp"
 #include "payouts/win_line.hpp"
 #include "reels/strip.hpp"
 

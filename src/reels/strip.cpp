@@ -1,7 +1,7 @@
 // Reel windows from positions.
 #include "reels/strip.hpp"
 
-#include "machine/machine.hpp"
+#include "ground/machine.hpp"
 
 namespace plindle {
 

@@ -1,7 +1,7 @@
 // The streak grid: a column per reel, the row of the S ball in its window.
 #include "streak/grid.hpp"
 
-#include "machine/machine.hpp"
+#include "ground/machine.hpp"
 #include "reels/strip.hpp"
 
 namespace plindle {

@@ -1,7 +1,7 @@
 // The streak line animations: one 50-tick loop of frames, the last one dark.
 #include "streak/line_animations.hpp"
 
-#include "machine/machine.hpp"
+#include "ground/machine.hpp"
 #include "streak/grid.hpp"
 
 namespace plindle {

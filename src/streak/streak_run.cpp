@@ -3,7 +3,7 @@
 // only show the prize; their positions and squares stay as the game left them.
 #include "streak/streak_run.hpp"
 
-#include "machine/machine.hpp"
+#include "ground/machine.hpp"
 #include "payouts/cash_ladder.hpp"
 #include "payouts/win_line.hpp"
 

@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <optional>
 
-#include "machine/machine.hpp"
+#include "ground/machine.hpp"
 
 namespace plindle {
 

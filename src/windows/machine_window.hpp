@@ -9,7 +9,7 @@
 #include <array>
 #include <memory>
 
-#include "machine/machine.hpp"
+#include "ground/machine.hpp"
 
 class QAction;
 class QActionGroup;

@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <array>
 
-#include "machine/machine.hpp"
+#include "ground/machine.hpp"
 
 class QLabel;
 class QLineEdit;
