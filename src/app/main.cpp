@@ -37,7 +37,8 @@ bool wants(int argc, char** argv, const char* option) {
 int main(int argc, char** argv) {
   // Pictures made to files need no screen: they are drawn offscreen when none is here.
   bool to_file = wants(argc, argv, "--shot") || wants(argc, argv, "--contact-sheet") ||
-                 wants(argc, argv, "--write-icon") || wants(argc, argv, "--paths");
+                 wants(argc, argv, "--write-icon") || wants(argc, argv, "--paths") ||
+                 wants(argc, argv, "--chart");
   bool help = wants(argc, argv, "--help") || wants(argc, argv, "-h") ||
               wants(argc, argv, "--version") || wants(argc, argv, "-v");
   if (!display_available()) {

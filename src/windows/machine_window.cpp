@@ -14,6 +14,7 @@
 #include <QUrl>
 
 #include "windows/about_window.hpp"
+#include "windows/books_window.hpp"
 #include "windows/image_store.hpp"
 #include "windows/machine_view.hpp"
 #include "windows/program_paths.hpp"
@@ -69,7 +70,7 @@ constexpr double kZooms[] = {1.0, 1.5, 2.0};
 }  // namespace
 
 MachineWindow::MachineWindow(Machine& m, ImageStore& images, double zoom, QWidget* parent)
-    : QMainWindow(parent), m_(m), images_(images) {
+    : QMainWindow(parent), m_(m), images_(images), books_(std::make_unique<BooksHistory>()) {
   setWindowTitle(kTitle);
   setWindowIcon(application_icon());
   view_ = new MachineView(m_, images_, this);
@@ -103,6 +104,12 @@ void MachineWindow::build_menus() {
     // The engine owns the marks: a click only asks it, and the marks follow it.
     connect(a, &QAction::triggered, this, [this, id] { choose(id); });
     actions_[i] = a;
+    if (id == MenuId::statscreen) {
+      // The window's own charts of the books, beside the machine's items.
+      QAction* books = menu->addAction("&Books");
+      books->setObjectName("mnuBooks");
+      connect(books, &QAction::triggered, this, [this] { open_books(); });
+    }
     if (info.separator_after) menu->addSeparator();
     if (id == MenuId::floff) {
       // The window's own preference, beside the machine's options.
@@ -148,6 +155,7 @@ void MachineWindow::set_zoom(double zoom) {
 
 void MachineWindow::refresh() {
   Changes c = m_.take_changes();
+  books_->sample(m_);
   if (c.menu) sync_menu();
   view_->repaint_changes(c);
   if (auto* stats = qobject_cast<StatisticsScreen*>(statistics_.data())) {
@@ -225,6 +233,7 @@ void MachineWindow::closeEvent(QCloseEvent* event) {
   }
   if (statistics_) statistics_->close();
   if (about_) about_->close();
+  if (books_window_) books_window_->close();
   event->accept();
 }
 
@@ -319,6 +328,13 @@ void MachineWindow::open_statistics() {
   statistics_->show();
   statistics_->raise();
   statistics_->activateWindow();
+}
+
+void MachineWindow::open_books() {
+  if (!books_window_) books_window_ = new BooksWindow(*books_, this);
+  books_window_->show();
+  books_window_->raise();
+  books_window_->activateWindow();
 }
 
 void MachineWindow::close_statistics() {

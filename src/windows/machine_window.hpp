@@ -16,6 +16,7 @@ class QActionGroup;
 
 namespace plindle {
 
+class BooksHistory;
 class ImageStore;
 class MachineView;
 class StatisticsWindow;
@@ -46,6 +47,10 @@ class MachineWindow : public QMainWindow, public Dialogs, public Shell {
   MachineView* view() const { return view_; }
   QAction* action(MenuId item) const { return actions_[static_cast<std::size_t>(item)]; }
   QWidget* statistics_window() const;
+  // The Books window (once opened) and the history of this run it draws.
+  void open_books();
+  QWidget* books_window() const { return books_window_.data(); }
+  const BooksHistory& books_history() const { return *books_; }
 
   // Dialogs
   void warning(std::string_view text) override;
@@ -94,6 +99,8 @@ class MachineWindow : public QMainWindow, public Dialogs, public Shell {
   bool centred_ = false;
   QPointer<QWidget> statistics_;
   QPointer<QWidget> about_;
+  std::unique_ptr<BooksHistory> books_;
+  QPointer<QWidget> books_window_;
 };
 
 }  // namespace plindle

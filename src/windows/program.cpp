@@ -18,6 +18,7 @@
 #include "machine/saved_file.hpp"
 #include "machine/start_up.hpp"
 #include "platform/paths.hpp"
+#include "windows/books_chart.hpp"
 #include "windows/cue_player.hpp"
 #include "windows/image_store.hpp"
 #include "windows/machine_window.hpp"
@@ -166,6 +167,9 @@ int run_window_program(QApplication& app) {
   args.addOption({"shot", "With --script: save a picture of the window to OUT.png.", "OUT"});
   args.addOption({"contact-sheet", "Save every named image with its name to OUT.png.", "OUT"});
   args.addOption({"measure", "Measure start-up, idle load, repaint time and memory, then exit."});
+  args.addOption(
+      {"chart", "Draw the charts of a series from plindle-cli simulate --series.", "FILE"});
+  args.addOption({"out", "With --chart: the picture to write, OUT.png or OUT.svg.", "OUT"});
   QCommandLineOption write_icon("write-icon", "Save the application icon to OUT.png.", "OUT");
   write_icon.setFlags(QCommandLineOption::HiddenFromHelp);
   args.addOption(write_icon);
@@ -216,6 +220,20 @@ int run_window_program(QApplication& app) {
     QString out = args.value("contact-sheet");
     if (!contact_sheet(zoom).save(out)) {
       fail("cannot write the picture '" + out + "'");
+      return 1;
+    }
+    return 0;
+  }
+  if (args.isSet("chart") != args.isSet("out")) {
+    fail("--chart and --out go together");
+    return 2;
+  }
+  if (args.isSet("chart")) {
+    BooksSeries series;
+    QString error;
+    if (!read_series(args.value("chart"), series, error) ||
+        !save_books_chart(series, args.value("out"), error)) {
+      fail(error);
       return 1;
     }
     return 0;

@@ -1,0 +1,128 @@
+// The Books window and the history it draws.
+#include "windows/books_window.hpp"
+
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "ground/machine.hpp"
+
+namespace plindle {
+
+namespace {
+
+// A paid game stakes 25p, a payment moves 20p a step and a taken jackpot
+// repeat charges a quarter credit: the same units as the simulator's ledger.
+constexpr double kStake = 25, kStep = 20, kRepeatCharge = 6.25;
+
+// A few repaints a second at most, however fast the games go.
+constexpr int kRedrawMs = 250;
+
+std::uint64_t repeats_taken(const Machine& m) {
+  return m.tally.repeats_taken[0];
+}
+
+}  // namespace
+
+void BooksHistory::Sums::add(double px, double ps) {
+  n += 1;
+  x += px;
+  s += ps;
+  xx += px * px;
+  ss += ps * ps;
+  xs += px * ps;
+}
+
+BooksPoint BooksHistory::point_of(const Machine& m) const {
+  BooksPoint p;
+  const Tally& t = m.tally;
+  p.games = static_cast<double>(t.paid_games);
+  p.drift = m.drift;
+  p.streak_pot = m.streak_pot;
+  p.actual_percent = m.actual_percent;
+  if (t.paid_games == 0) return p;
+  p.payout = static_cast<double>(t.steps_paid()) * kStep / (p.games * kStake) * 100;
+  // The game in hand counts as it stands; the return's 95% interval by the
+  // delta method, as the simulator reports it.
+  Sums all = sums_;
+  all.add(static_cast<double>(t.steps_paid() - steps_at_start_) * kStep,
+          kStake + kRepeatCharge * static_cast<double>(repeats_taken(m) - repeats_at_start_));
+  if (all.n < 2 || all.s <= 0) return p;
+  double ratio = all.x / all.s;
+  double var = (all.xx - 2 * ratio * all.xs + ratio * ratio * all.ss) / all.n;
+  double se = std::sqrt(std::max(var, 0.0) / (all.n - 1)) / (all.s / all.n);
+  p.band_low = (ratio - 1.96 * se) * 100;
+  p.band_high = (ratio + 1.96 * se) * 100;
+  return p;
+}
+
+void BooksHistory::sample(const Machine& m) {
+  const Tally& t = m.tally;
+  if (t.paid_games < games_) {  // another machine's counts: start afresh
+    std::uint64_t version = version_;
+    *this = BooksHistory();
+    version_ = version + 1;
+  }
+  if (t.paid_games != games_ || points_.empty()) {
+    if (games_ > 0)
+      sums_.add(static_cast<double>(t.steps_paid() - steps_at_start_) * kStep,
+                kStake + kRepeatCharge * static_cast<double>(repeats_taken(m) - repeats_at_start_));
+    games_ = t.paid_games;
+    steps_at_start_ = t.steps_paid();
+    repeats_at_start_ = repeats_taken(m);
+    // The last point stays where the stride keeps points, else the new one takes its place.
+    if (points_.empty() || static_cast<std::uint64_t>(points_.back().games) % stride_ == 0)
+      points_.emplace_back();
+    if (points_.size() > kMaxPoints + 1) {
+      // Every other point goes: those at a multiple of the doubled stride stay.
+      stride_ *= 2;
+      std::size_t kept = 0;
+      for (std::size_t i = 0; i + 1 < points_.size(); ++i)
+        if (static_cast<std::uint64_t>(points_[i].games) % stride_ == 0)
+          points_[kept++] = points_[i];
+      points_[kept++] = points_.back();
+      points_.resize(kept);
+    }
+  }
+  BooksPoint now = point_of(m);
+  if (!(now == points_.back())) {
+    points_.back() = now;
+    ++version_;
+  }
+}
+
+BooksWindow::BooksWindow(const BooksHistory& history, QWidget* parent)
+    : QWidget(parent, Qt::Window), history_(history) {
+  setWindowTitle("Plindle: Books");
+  setObjectName("frmBooks");
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  charts_ = new BooksCharts(this);
+  layout->addWidget(charts_);
+  resize(900, 860);
+  timer_.setInterval(kRedrawMs);
+  connect(&timer_, &QTimer::timeout, this, [this] { update_charts(); });
+}
+
+void BooksWindow::update_charts() {
+  if (history_.version() == drawn_) return;
+  drawn_ = history_.version();
+  const auto& points = history_.points();
+  double games = points.empty() ? 0 : points.back().games;
+  charts_->set_title(QString("This run: %1 paid game%2")
+                         .arg(static_cast<qulonglong>(games))
+                         .arg(games == 1 ? "" : "s"));
+  charts_->set_points(points);
+}
+
+void BooksWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  update_charts();
+  timer_.start();
+}
+
+void BooksWindow::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  timer_.stop();
+}
+
+}  // namespace plindle

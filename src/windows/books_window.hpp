@@ -1,0 +1,69 @@
+// The Books window: the charts of the machine's books for the game in play,
+// and the history of this run that it draws, kept as the games are played.
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+#include <cstdint>
+#include <vector>
+
+#include "windows/books_chart.hpp"
+
+namespace plindle {
+
+struct Machine;
+
+// The books after every paid game of this run, read from the machine. The
+// last point follows the game in hand; the points before it are kept at
+// every `stride()` games, the stride doubling whenever they pass kMaxPoints,
+// so a long session stays small.
+class BooksHistory {
+ public:
+  static constexpr std::size_t kMaxPoints = 2000;
+
+  // Looks at the machine (reads only): a paid game begun since the last look
+  // adds a point, and the last point takes the figures as they stand.
+  void sample(const Machine& m);
+
+  const std::vector<BooksPoint>& points() const { return points_; }
+  std::uint64_t stride() const { return stride_; }
+  // Changes whenever the points do.
+  std::uint64_t version() const { return version_; }
+
+ private:
+  BooksPoint point_of(const Machine& m) const;
+
+  std::vector<BooksPoint> points_;
+  std::uint64_t stride_ = 1;
+  std::uint64_t version_ = 0;
+  // The player's return game by game (from one Start to the next), in pence:
+  // the games over, and where the game in hand began.
+  struct Sums {
+    double n = 0, x = 0, s = 0, xx = 0, ss = 0, xs = 0;
+    void add(double px, double ps);
+  } sums_;
+  std::uint64_t games_ = 0, steps_at_start_ = 0, repeats_at_start_ = 0;
+};
+
+class BooksWindow : public QWidget {
+ public:
+  // A window of its own over `parent`, drawing `history` (which must outlive it).
+  BooksWindow(const BooksHistory& history, QWidget* parent);
+
+  // Draws the points gathered since the last look; the window does so by
+  // itself a few times a second while it is shown.
+  void update_charts();
+  BooksCharts* charts() const { return charts_; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  const BooksHistory& history_;
+  BooksCharts* charts_ = nullptr;
+  QTimer timer_;
+  std::uint64_t drawn_ = ~std::uint64_t{0};
+};
+
+}  // namespace plindle
