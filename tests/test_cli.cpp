@@ -56,7 +56,7 @@ class Cli : public ::testing::Test {
   // output to `out_path` (a file of the test's own unless given). With an
   // interrupt, Ctrl-C reaches the program once it is running.
   Outcome run(const std::vector<std::string>& args, const std::string& input = "",
-          const std::string& out_path = "", bool interrupt = false) {
+              const std::string& out_path = "", bool interrupt = false) {
     fs::path in = dir / "stdin", out = out_path.empty() ? dir / "stdout" : fs::path(out_path),
              err = dir / "stderr";
     std::ofstream(in, std::ios::binary) << input;

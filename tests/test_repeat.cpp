@@ -5,8 +5,8 @@
 #include <cmath>
 #include <limits>
 
-#include "payouts/repeat_chance.hpp"
 #include "case_names.hpp"
+#include "payouts/repeat_chance.hpp"
 #include "rig.hpp"
 
 namespace plindle::test {

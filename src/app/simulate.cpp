@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "machine/credits.hpp"
 #include "ground/machine.hpp"
+#include "machine/credits.hpp"
 #include "machine/saved_file.hpp"
 #include "payouts/pay_table.hpp"
 

@@ -4,8 +4,8 @@
 #include <ctime>
 #include <random>
 
-#include "machine/display_options.hpp"
 #include "ground/machine.hpp"
+#include "machine/display_options.hpp"
 
 namespace plindle {
 

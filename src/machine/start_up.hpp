@@ -14,7 +14,6 @@ class CueSink;
 class Dialogs;
 class Shell;
 
-
 // How a front end starts its machine.
 struct StartOptions {
   MachineFile* file = nullptr;  // game.dat; null: no file (the load's option steps are skipped)

@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "machine/display_options.hpp"
 #include "ground/machine.hpp"
+#include "machine/display_options.hpp"
 #include "payouts/pay_table.hpp"
 #include "streak/grid.hpp"
 
