@@ -152,6 +152,8 @@ int shot(const QCommandLineParser& args, double zoom, std::optional<std::uint64_
 }  // namespace
 
 int run_window_program(QApplication& app) {
+  // The icon drawn from the logo, on every window of the program.
+  QApplication::setWindowIcon(application_icon());
   QCommandLineParser args;
   args.setApplicationDescription(
       "Plindle: a three-reel British pub fruit machine.\n\n"
