@@ -60,8 +60,8 @@ TEST_P(Soak, InvariantsHoldAndEveryStateComesBackToRest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Books, Soak, ::testing::ValuesIn(soak_cases()),
-    [](const ::testing::TestParamInfo<SoakCase>& info) {
-      return case_name({kStartBooks[info.param.books].name, static_cast<int>(info.param.seed)});
+    [](const ::testing::TestParamInfo<SoakCase>& c) {
+      return case_name({kStartBooks[c.param.books].name, static_cast<int>(c.param.seed)});
     });
 
 // The soak presses while every step of play runs, not only between games.
@@ -165,8 +165,8 @@ TEST_P(InvariantCheck, ReportsTheFaultAndNothingElse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, InvariantCheck, ::testing::ValuesIn(kFaults),
-                         [](const ::testing::TestParamInfo<Fault>& info) {
-                           return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<Fault>& c) {
+                           return std::string(c.param.name);
                          });
 
 TEST(InvariantCheck, AResetGivesTheBooksANewConstant) {

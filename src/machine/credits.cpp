@@ -40,14 +40,18 @@ void click_coins(Machine& m) {
 void tick_banktocredits(Machine& m) {
   ++m.bank_transfer_step;
   if (m.bank_transfer_step >= 1 && m.bank_transfer_step <= 4) {
-    if (bank_holds_a_step(m)) {
+    bool arrived = bank_holds_a_step(m);
+    if (arrived) {
       m.play(Cue::win2bank);
       add_to(m.bank, -kStep);
       add_to(m.credits, 1);
       show_bank_and_credits(m);
     }
-    // Credits asked for during a game reach Start once that game is over.
-    if (m.coins_start_pending && !m.game_running() && m.credits > 0) {
+    // Credits reach Start once no game runs: those asked for during a game,
+    // and those arriving after Start was pressed ahead of them or after a
+    // game begun on the first of them ended on no credits. Start left dark
+    // over credits would be a machine no press could play.
+    if ((arrived || m.coins_start_pending) && !m.game_running() && m.credits > 0) {
       m.coins_start_pending = false;
       m.enable(SlotId::start);
     }

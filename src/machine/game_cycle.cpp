@@ -63,13 +63,7 @@ void start_game(Machine& m) {
     m.enable(TimerId::start_spin_in);
     return;
   }
-  if (!(m.credits > 0.1f)) {
-    // Coins clicked just before: the credits are on their way. Start comes
-    // back with the first of them, or the machine would hold credits that no
-    // press could play.
-    if (m.running(TimerId::banktocredits)) m.coins_start_pending = true;
-    return;
-  }
+  if (!(m.credits > 0.1f)) return;
 
   clear_streak_grid(m);
   ++m.tally.paid_games;

@@ -1,6 +1,8 @@
 // The reel timers: blur frames, the speed rule at frame 4 and the stop step.
 #include "reels/spin.hpp"
 
+#include <utility>
+
 #include "ground/machine.hpp"
 #include "reels/stopping.hpp"
 #include "streak/streak_run.hpp"
@@ -51,13 +53,16 @@ void stop_step(Machine& m, Spin kind, int k) {
   m.anim_step = 1;
   if (kind == Spin::streak) {
     k == 1 ? streak_stop_reel1(m) : k == 2 ? streak_stop_reel2(m) : streak_stop_reel3(m);
-  } else if (m.spin_in_due == Word::true_ && m.spinning_in) {
+  } else if (m.spin_in_due == Word::true_ && std::exchange(m.spinning_in, false)) {
     // A LET 'EM SPIN earned by a hold pressed during a paid spin waits for the
     // next Start; only the spin-in's own reel ends on its symbol.
-    m.spinning_in = false;
     m.spin_in_due = Word::false_;
     k == 1 ? spin_in_stop_reel1(m) : k == 2 ? spin_in_stop_reel2(m) : spin_in_stop_reel3(m);
   } else {
+    // The spin-in, if this reel was its one, is over however it ended (a
+    // Cancel or a bad hold in the I LIKE IT pause takes back the spin-in
+    // due): a later paid spin must not be taken for it.
+    m.spinning_in = false;
     k == 1 ? stop_reel1(m) : k == 2 ? stop_reel2(m) : stop_reel3(m);
   }
 }
@@ -71,6 +76,7 @@ bool guard(Machine& m, Spin kind, int k) {
   if (k == 3) return true;
   m.disable(timer_of(kind, k));
   m.anim_step = 1;
+  m.spinning_in = false;  // a spin-in of reel 1 ends here too, without its symbol
   stop_reel1(m);
   return true;
 }
