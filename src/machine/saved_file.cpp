@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -193,16 +194,117 @@ std::string saved_values(const Machine& m) {
   return out;
 }
 
+int FileCalls::open_for_reading(const char* path) {
+  return ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+}
+int FileCalls::create(char* name_template) {
+  return ::mkostemp(name_template, O_CLOEXEC);
+}
+int FileCalls::set_mode(int fd) {
+  return ::fchmod(fd, 0644);
+}
+long FileCalls::write(int fd, const char* data, std::size_t size) {
+  return ::write(fd, data, size);
+}
+int FileCalls::sync(int fd) {
+  return ::fsync(fd);
+}
+int FileCalls::close(int fd) {
+  return ::close(fd);
+}
+int FileCalls::link(const char* from, const char* to) {
+  return ::link(from, to);
+}
+int FileCalls::rename(const char* from, const char* to) {
+  return ::rename(from, to);
+}
+
+FileCalls& system_file_calls() {
+  static FileCalls calls;
+  return calls;
+}
+
+namespace {
+
+// The device and inode of the directory entry itself (a link is not followed).
+std::optional<std::pair<unsigned long long, unsigned long long>> entry_id(
+    const std::filesystem::path& p, bool* is_directory = nullptr) {
+  struct stat st {};
+  if (::lstat(p.c_str(), &st) != 0) return std::nullopt;
+  if (is_directory) *is_directory = S_ISDIR(st.st_mode);
+  return std::pair{static_cast<unsigned long long>(st.st_dev),
+                   static_cast<unsigned long long>(st.st_ino)};
+}
+
+}  // namespace
+
 bool SavedFile::read(Machine& m) {
-  std::ifstream in(path(), std::ios::binary);
-  if (!in) return false;
+  unreadable_.reset();
+  const std::filesystem::path file = path();
+  // Whatever stands at game.dat now and holds books that this run cannot
+  // read; the save keeps it before replacing it.
+  auto note_unreadable = [&] {
+    bool dir = false;
+    if (auto id = entry_id(file, &dir); id && !dir) unreadable_ = Unreadable{id->first, id->second};
+  };
+  int fd = calls_.open_for_reading(file.c_str());
+  if (fd < 0) {
+    // Missing, under a file or a loop of links: a new machine. Refused (no
+    // permission, a failing disk): it may hold books.
+    if (errno != ENOENT && errno != ENOTDIR && errno != ELOOP && errno != ENAMETOOLONG)
+      note_unreadable();
+    return false;
+  }
+  // A folder, a pipe or a device holds no books: the machine starts fresh,
+  // without waiting on a pipe or reading a device that never ends.
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    calls_.close(fd);
+    return false;
+  }
   std::string data(kMaxFileBytes, '\0');
-  in.read(data.data(), static_cast<std::streamsize>(data.size()));
-  data.resize(static_cast<std::size_t>(in.gcount()));
-  return read_saved_values(data, m);
+  std::size_t got = 0;
+  bool failed = false;
+  while (got < data.size()) {
+    ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) failed = true;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  calls_.close(fd);
+  data.resize(got);
+  bool whole = !failed && read_saved_values(data, m);
+  if (!whole && (st.st_size > 0 || failed)) note_unreadable();
+  return whole;
+}
+
+bool SavedFile::keep_unreadable(std::string& error) {
+  const std::filesystem::path file = path();
+  auto id = entry_id(file);
+  // Gone, or replaced since start-up by a file that read whole: nothing to keep.
+  if (!id || id->first != unreadable_->device || id->second != unreadable_->inode) return true;
+  const std::string base = file.string() + ".unreadable";
+  for (int i = 0; i < 1000; ++i) {
+    std::string name = i == 0 ? base : base + "." + std::to_string(i);
+    if (calls_.link(file.c_str(), name.c_str()) == 0) {
+      kept_ = name;
+      std::fprintf(stderr, "plindle: %s could not be read whole; it is kept as %s\n", file.c_str(),
+                   name.c_str());
+      return true;
+    }
+    if (errno != EEXIST) {
+      error = "cannot keep the unreadable " + file.string() + " as " + name + ": " +
+              std::strerror(errno);
+      return false;
+    }
+  }
+  error = "cannot keep the unreadable " + file.string() + ": " + std::strerror(EEXIST);
+  return false;
 }
 
 bool SavedFile::write(const Machine& m, std::string& error) {
+  kept_.clear();
   // A folder that is missing is made; one that cannot be is the error to report,
   // not the missing file that would follow from it.
   std::error_code ec;
@@ -226,30 +328,39 @@ bool SavedFile::write(const Machine& m, std::string& error) {
 
   auto fail = [&](const std::string& what, int fd) {
     int saved = errno;
-    if (fd >= 0) ::close(fd);
+    if (fd >= 0) calls_.close(fd);
     ::unlink(temp.c_str());
     error = what + ": " + std::strerror(saved);
     return false;
   };
-  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  int fd = calls_.create(temp.data());
   if (fd < 0) {
     error = "cannot create a file in " + folder_.string() + ": " + std::strerror(errno);
     return false;
   }
-  if (::fchmod(fd, 0644) != 0) return fail("cannot write " + temp, fd);
+  if (calls_.set_mode(fd) != 0) return fail("cannot write " + temp, fd);
   std::size_t done = 0;
   while (done < text.size()) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    long n = calls_.write(fd, text.data() + done, text.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       return fail("cannot write " + temp, fd);
     }
+    if (n == 0) {
+      errno = EIO;
+      return fail("cannot write " + temp, fd);
+    }
     done += static_cast<std::size_t>(n);
   }
-  if (::fsync(fd) != 0) return fail("cannot write " + temp, fd);
-  if (::close(fd) != 0) return fail("cannot write " + temp, -1);
-  if (::rename(temp.c_str(), target.c_str()) != 0)
+  if (calls_.sync(fd) != 0) return fail("cannot write " + temp, fd);
+  if (calls_.close(fd) != 0) return fail("cannot write " + temp, -1);
+  if (unreadable_ && !keep_unreadable(error)) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  if (calls_.rename(temp.c_str(), target.c_str()) != 0)
     return fail("cannot replace " + target.string(), -1);
+  unreadable_.reset();  // game.dat now holds what this run wrote
   return true;
 }
 
