@@ -19,6 +19,7 @@ constexpr const char* kUsage =
     "usage: plindle-cli script [--seed N] [--data-dir DIR] [FILE|-]\n"
     "       plindle-cli simulate --games N [--seed S] [--strategy basic|none]\n"
     "                            [--data-dir DIR] [--jobs J] [--json]\n"
+    "                            [--series FILE.csv [--every N]]\n"
     "       plindle-cli --help | --version\n"
     "\n"
     "script   runs the machine in virtual time from the commands of FILE\n"
@@ -30,6 +31,7 @@ constexpr const char* kUsage =
 constexpr const char* kSimulateUsage =
     "usage: plindle-cli simulate --games N [--seed S] [--strategy basic|none]\n"
     "                            [--data-dir DIR] [--jobs J] [--json]\n"
+    "                            [--series FILE.csv [--every N]]\n"
     "\n"
     "Plays N paid games of the real engine in virtual time, as fast as the machine\n"
     "allows, with a player of ours that answers what the machine asks, and reports\n"
@@ -47,9 +49,26 @@ constexpr const char* kSimulateUsage =
     "  --jobs J         J machines (1 to 256) on J threads, seeds derived from S,\n"
     "                   their books added up\n"
     "  --json           the report as JSON\n"
+    "  --series FILE    also write the books as the run goes to FILE, a CSV table:\n"
+    "                   a comment line naming the run, a header line, then a row\n"
+    "                   before the first game, one every N paid games and one at\n"
+    "                   the end; each row is what a run of that many games\n"
+    "                   reports. With --jobs J, one file per machine, numbered\n"
+    "                   before the extension (run.csv: run-1.csv to run-J.csv),\n"
+    "                   each of that machine's games alone\n"
+    "  --every N        paid games between two rows (default: about a thousand\n"
+    "                   rows a run; with --jobs, a thousand a machine)\n"
+    "The series' columns: games, then from the exact ledger money_in, money_out\n"
+    "(pounds), payout_percent, player_return, return_ci_low, return_ci_high (the\n"
+    "return per pound staked and its 95% interval); the machine's own books as it\n"
+    "holds them in single precision: drift, streak_pot, hopper, cashbox (pounds)\n"
+    "and actual_percent; then hit_rate, jackpots (£25 wins), streaks and\n"
+    "repeats_taken (jackpot and streak). Figures that need games are empty before\n"
+    "the first. plindle --chart FILE --out OUT.png draws it.\n"
     "Exit status: 0; 1 when the data folder cannot be used, when a game has not\n"
     "come back to Start an hour of virtual time after it began (the message names\n"
-    "the machine's seed and the game), or when the output cannot be written;\n"
+    "the machine's seed and the game), or when the output or the series cannot be\n"
+    "written;\n"
     "2 for a bad command line; 130 after Ctrl-C.\n";
 
 // Ctrl-C during a simulation: the run ends after the games in hand and
@@ -165,7 +184,7 @@ int simulate_command(int argc, char** argv) {
       return finish_output(0);
     }
     std::uint64_t n = 0;
-    if (a == "--games" || a == "--seed" || a == "--jobs") {
+    if (a == "--games" || a == "--seed" || a == "--jobs" || a == "--every") {
       auto v = value_of(argc, argv, i);
       if (!v.ok) return usage_error(a + " needs a number");
       if (!parse_count(v.value, n))
@@ -175,6 +194,9 @@ int simulate_command(int argc, char** argv) {
         have_games = true;
       } else if (a == "--seed") {
         opt.seed = n;
+      } else if (a == "--every") {
+        if (n < 1) return usage_error("--every needs a number from 1 up");
+        opt.every = n;
       } else {
         if (n < 1 || n > 256) return usage_error("--jobs needs a number from 1 to 256");
         opt.jobs = static_cast<unsigned>(n);
@@ -189,6 +211,10 @@ int simulate_command(int argc, char** argv) {
       auto v = value_of(argc, argv, i);
       if (!v.ok || v.value.empty()) return usage_error("--data-dir needs a folder");
       opt.data_dir = v.value;
+    } else if (a == "--series") {
+      auto v = value_of(argc, argv, i);
+      if (!v.ok || v.value.empty()) return usage_error("--series needs a file");
+      opt.series = v.value;
     } else if (a == "--json") {
       opt.json = true;
     } else {
@@ -196,6 +222,7 @@ int simulate_command(int argc, char** argv) {
     }
   }
   if (!have_games) return usage_error("simulate needs --games N");
+  if (opt.every && opt.series.empty()) return usage_error("--every goes with --series FILE");
   if (std::string problem = plindle::data_dir_problem(opt.data_dir); !problem.empty()) {
     std::cerr << "plindle-cli: " << problem << "\n";
     return 1;
@@ -208,11 +235,19 @@ int simulate_command(int argc, char** argv) {
   opt.interrupt = &g_interrupted;
   plindle::SimulationResult r = plindle::simulate(opt);
   signal(SIGINT, SIG_DFL);
-  if (opt.json)
-    plindle::print_json(std::cout, opt, r);
-  else
-    plindle::print_report(std::cout, opt, r);
+  // A series that cannot be made stops the run before its first game; one
+  // that fails later still has the games' report.
+  if (r.series_error.empty() || r.games > 0) {
+    if (opt.json)
+      plindle::print_json(std::cout, opt, r);
+    else
+      plindle::print_report(std::cout, opt, r);
+  }
   int status = finish_output(0);
+  if (!r.series_error.empty()) {
+    std::cerr << "plindle-cli: " << r.series_error << "\n";
+    return 1;
+  }
   if (!r.stuck.empty()) {
     std::cerr << "plindle-cli: " << r.stuck << "\n";
     return 1;

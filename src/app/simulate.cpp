@@ -1,6 +1,7 @@
 // The simulator.
 #include "app/simulate.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -89,6 +90,9 @@ namespace {
 // what does nothing still lets the machine's time run.
 constexpr int kMovesPerTick = 64;
 
+// Writes a row of the series: the ledger of `r` beside the machine's own books.
+void write_series_row(std::FILE* out, const SimulationResult& r, const Machine& m);
+
 std::string stuck_message(std::uint64_t game, std::uint64_t seed, Millis since) {
   char when[32];
   std::snprintf(when, sizeof when, "%.1f", static_cast<double>(since) / 60000.0);
@@ -127,15 +131,26 @@ SimulationResult simulate_one(const MachineRun& run) {
   // next, against its stake and the repeats it took.
   std::uint64_t game_steps_start = 0, game_stake = 0;
   bool in_game = false;
-  auto close_game = [&] {
+  auto add_game_in_hand = [&](SimulationResult& into) {
     if (!in_game) return;
     std::uint64_t x = (m.tally.steps_paid() - game_steps_start) * kStepPence;
     auto lx = static_cast<long double>(x), ls = static_cast<long double>(game_stake);
-    r.sum_x += x;
-    r.sum_s += game_stake;
-    r.sum_xx += lx * lx;
-    r.sum_ss += ls * ls;
-    r.sum_xs += lx * ls;
+    into.sum_x += x;
+    into.sum_s += game_stake;
+    into.sum_xx += lx * lx;
+    into.sum_ss += ls * ls;
+    into.sum_xs += lx * ls;
+  };
+  auto close_game = [&] { add_game_in_hand(r); };
+  // The series' next row, by paid games: without a series none is ever due.
+  std::uint64_t next_row = run.series ? 0 : ~std::uint64_t{0}, last_row = ~std::uint64_t{0};
+  auto write_row = [&] {
+    SimulationResult now = r;
+    add_game_in_hand(now);
+    now.games = m.tally.paid_games;
+    now.tally = m.tally;
+    write_series_row(run.series, now, m);
+    last_row = now.games;
   };
   std::uint64_t repeats_taken = 0;
   std::uint64_t games = run.games;
@@ -150,6 +165,11 @@ SimulationResult simulate_one(const MachineRun& run) {
            (run.halt && run.halt->load(std::memory_order_relaxed)))) {
         games = m.tally.paid_games;
         r.interrupted = true;
+      }
+      // A row of the series here is what a run of this many games reports.
+      if (m.tally.paid_games == next_row) {
+        write_row();
+        next_row += run.every;
       }
       if (m.tally.paid_games >= games) break;
     }
@@ -191,6 +211,8 @@ SimulationResult simulate_one(const MachineRun& run) {
   r.new_games = player.new_games;
   r.end = books_of(m);
   r.books_beyond_pence = beyond_pence(r.start) || beyond_pence(r.end);
+  // The last row: the run as it ended (after the game in hand when it was cut short).
+  if (run.series && last_row != r.games) write_series_row(run.series, r, m);
   return r;
 }
 
@@ -228,6 +250,41 @@ SimulationResult simulate(const SimulationOptions& opt) {
   std::error_code ec;
   bool has_file =
       !opt.data_dir.empty() && std::filesystem::exists(SavedFile(opt.data_dir).path(), ec);
+  // The series: a file for each machine, all made before any game is played.
+  std::vector<std::FILE*> series;
+  std::string series_error;
+  auto close_series = [&] {
+    for (unsigned j = 0; j < series.size(); ++j) {
+      bool failed = std::ferror(series[j]) != 0;
+      failed = std::fclose(series[j]) != 0 || failed;
+      if (failed && series_error.empty())
+        series_error = "cannot write the series '" + series_file(opt.series, j, jobs) +
+                       "': " + std::strerror(errno ? errno : EIO);
+    }
+    series.clear();
+  };
+  for (unsigned j = 0; j < jobs && !opt.series.empty(); ++j) {
+    std::string path = series_file(opt.series, j, jobs);
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) {
+      SimulationResult nothing;
+      nothing.seed = seed;
+      nothing.series_error = "cannot write the series '" + path + "': " + std::strerror(errno);
+      close_series();
+      return nothing;
+    }
+    series.push_back(f);
+    std::fprintf(f, "# plindle simulate strategy=%s seed=%llu games=%llu jobs=%u",
+                 std::string(strategy_name(opt.strategy)).c_str(),
+                 static_cast<unsigned long long>(seed), static_cast<unsigned long long>(opt.games),
+                 jobs);
+    if (jobs > 1)
+      std::fprintf(f, " machine=%u machine_seed=%llu machine_games=%llu", j + 1,
+                   static_cast<unsigned long long>(job_seed(seed, j)),
+                   static_cast<unsigned long long>(opt.games / jobs + (j < opt.games % jobs)));
+    std::fprintf(f, "\n%s\n", kSeriesColumns);
+  }
+
   std::vector<SimulationResult> results(jobs);
   std::vector<std::atomic<std::uint64_t>> done(jobs);
   std::atomic<unsigned> finished{0};
@@ -245,6 +302,10 @@ SimulationResult simulate(const SimulationOptions& opt) {
     run.interrupt = opt.interrupt;
     run.halt = &halt;
     run.done = &done[j];
+    if (!series.empty()) {
+      run.series = series[j];
+      run.every = opt.every ? opt.every : series_every(run.games);
+    }
     auto work = [&, j, run] {
       results[j] = simulate_one(run);
       done[j].store(results[j].games, std::memory_order_relaxed);
@@ -270,14 +331,31 @@ SimulationResult simulate(const SimulationOptions& opt) {
     std::fprintf(stderr, "\r%*s\r", kWidth + 8, "");
   }
   for (auto& t : threads) t.join();
+  close_series();
 
   SimulationResult total = results[0];
   for (unsigned j = 1; j < jobs; ++j) total.add(results[j]);
   total.seed = seed;
   // Machines halted by another's trouble were not interrupted by the user.
   if (!total.stuck.empty()) total.interrupted = opt.interrupt && opt.interrupt->load();
+  total.series_error = series_error;
   total.wall_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   return total;
+}
+
+const char* const kSeriesColumns =
+    "games,money_in,money_out,payout_percent,player_return,return_ci_low,return_ci_high,"
+    "drift,streak_pot,hopper,cashbox,actual_percent,hit_rate,jackpots,streaks,repeats_taken";
+
+std::uint64_t series_every(std::uint64_t games) {
+  return std::max<std::uint64_t>(1, games / 1000 + (games % 1000 != 0));
+}
+
+std::string series_file(const std::string& series, unsigned job, unsigned jobs) {
+  if (jobs <= 1) return series;
+  std::filesystem::path p(series);
+  std::string name = p.stem().string() + "-" + std::to_string(job + 1) + p.extension().string();
+  return (p.parent_path() / name).string();
 }
 
 }  // namespace plindle
@@ -387,6 +465,30 @@ std::string json_money(double v) {
   if (std::fabs(v) < 9e15) return json_pence(static_cast<std::int64_t>(std::llround(v * 100)));
   if (!std::isfinite(v)) return "null";
   return fmt("%.9g", v);
+}
+
+// A figure of a row of the series: empty when it needs games.
+struct Cell {
+  char text[32] = "";
+  Cell(const std::optional<double>& v, const char* format) {
+    if (v) std::snprintf(text, sizeof text, format, *v);
+  }
+};
+
+void write_series_row(std::FILE* out, const SimulationResult& r, const Machine& m) {
+  Ledger l = ledger_of(r);
+  const Tally& t = r.tally;
+  // The machine's books as it holds them: nine digits keep every float whole.
+  std::fprintf(out, "%llu,%s,%s,%s,%s,%s,%s,%.9g,%.9g,%.9g,%.9g,%.9g,%s,%llu,%llu,%llu\n",
+               static_cast<unsigned long long>(r.games), json_pence(l.money_in).c_str(),
+               json_pence(l.money_out).c_str(), Cell(l.payout_percent, "%.4f").text,
+               Cell(l.player_return, "%.6f").text, Cell(l.ci_low, "%.6f").text,
+               Cell(l.ci_high, "%.6f").text, static_cast<double>(m.drift),
+               static_cast<double>(m.streak_pot), static_cast<double>(m.hopper),
+               static_cast<double>(m.cashbox), static_cast<double>(m.actual_percent),
+               Cell(l.hit_rate, "%.6f").text, static_cast<unsigned long long>(t.wins[10]),
+               static_cast<unsigned long long>(t.streaks[0] + t.streaks[1] + t.streaks[2]),
+               static_cast<unsigned long long>(t.repeats_taken[0] + t.repeats_taken[1]));
 }
 
 std::string text_or_na(const std::optional<double>& v, const char* format) {

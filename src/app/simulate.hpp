@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <iosfwd>
 #include <optional>
@@ -24,6 +25,11 @@ struct SimulationOptions {
   unsigned jobs = 1;
   bool json = false;
   bool progress = false;  // a progress bar on standard error
+  // A series of the books to this file (empty: none), a row every `every`
+  // paid games (0: about a thousand rows); several machines write a file
+  // each, named by series_file.
+  std::string series;
+  std::uint64_t every = 0;
   // Set (by a signal handler, say) to end the run once the games in hand are over.
   const std::atomic<bool>* interrupt = nullptr;
 };
@@ -54,6 +60,9 @@ struct SimulationResult {
   bool interrupted = false;  // ended by the interrupt before all games were played
   // Why the run ended early: a game that did not come back to Start.
   std::string stuck;
+  // A series that could not be written (the run is not played when its file
+  // cannot be made).
+  std::string series_error;
 
   void add(const SimulationResult& other);
 };
@@ -73,6 +82,11 @@ struct MachineRun {
   // Run after start-up, before the player's first move: a test puts the
   // machine in a state of its own here.
   std::function<void(Machine&)> prepare;
+  // Rows of the series: the books before the first game, every `every` paid
+  // games (when the machine waits for Start, so that each row is what a run
+  // of that many games reports) and at the end. Null: none, at no cost.
+  std::FILE* series = nullptr;
+  std::uint64_t every = 1;
 };
 
 // A game that has not come back to Start after this much virtual time ends
@@ -89,6 +103,13 @@ SimulationResult simulate_one(const MachineRun& run);
 std::string data_dir_problem(const std::string& data_dir);
 
 SimulationResult simulate(const SimulationOptions& opt);
+
+// The series: the columns of its header line, the paid games between two
+// rows when none are asked (about a thousand rows), and the file of machine
+// `job` of `jobs` (FILE itself for one machine, else run.csv -> run-1.csv ...).
+extern const char* const kSeriesColumns;
+std::uint64_t series_every(std::uint64_t games);
+std::string series_file(const std::string& series, unsigned job, unsigned jobs);
 
 void print_report(std::ostream& out, const SimulationOptions& opt, const SimulationResult& r);
 void print_json(std::ostream& out, const SimulationOptions& opt, const SimulationResult& r);
