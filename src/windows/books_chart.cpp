@@ -125,6 +125,16 @@ void fit(QValueAxis* a, const std::vector<double>& values, std::initializer_list
   double pad = std::max((hi - lo) * 0.08, least_span / 2);
   a->setRange(lo >= 0 ? std::max(lo - pad, 0.0) : lo - pad, hi + pad);
   a->applyNiceNumbers();
+  double step = (a->max() - a->min()) / std::max(a->tickCount() - 1, 1);
+  a->setLabelFormat(step >= 1 ? "%.0f" : step >= 0.1 ? "%.1f" : "%.2f");
+}
+
+// A round step for about `ticks` ticks over a span: 1, 2 or 5 times a power of ten.
+double round_step(double span, int ticks) {
+  double raw = span / ticks, power = std::pow(10.0, std::floor(std::log10(raw)));
+  for (double m : {1.0, 2.0, 5.0})
+    if (m * power >= raw) return m * power;
+  return 10 * power;
 }
 
 }  // namespace
@@ -306,9 +316,21 @@ void BooksCharts::set_points(const std::vector<BooksPoint>& points) {
   double x_end = std::max(most, 1.0) / scale.per_unit;
   for (QValueAxis* x : x_axes_) {
     x->setTitleText(scale.title);
+    // Ticks on round numbers from zero; the axis ends at the last game.
+    double step = round_step(x_end, 6);
     x->setRange(0, x_end);
-    x->setLabelFormat(x_end >= 10 || scale.per_unit == 1 ? "%.0f" : "%.1f");
+    x->setTickType(QValueAxis::TicksDynamic);
+    x->setTickAnchor(0);
+    x->setTickInterval(step);
+    x->setLabelFormat(step >= 1 ? "%.0f" : "%.1f");
   }
+
+  // Pots of tens of thousands of pounds are counted in thousands.
+  double largest_pot = 0;
+  for (const BooksPoint& p : points)
+    largest_pot = std::max({largest_pot, std::fabs(p.drift), std::fabs(p.streak_pot)});
+  double per_pound = largest_pot >= 1e4 ? 1e3 : 1;
+  pots_y_->setTitleText(per_pound == 1 ? "pounds (£)" : "thousands of pounds (£)");
 
   QList<QPointF> payout, low, high, drift, pot, actual;
   std::vector<double> later_payout, pots, later_actual;
@@ -324,11 +346,12 @@ void BooksCharts::set_points(const std::vector<BooksPoint>& points) {
       low << QPointF(gx, p.band_low);
       high << QPointF(gx, p.band_high);
     }
-    drift << QPointF(gx, p.drift);
-    pot << QPointF(gx, p.streak_pot);
-    pots.push_back(p.drift);
-    pots.push_back(p.streak_pot);
-    if (std::isfinite(p.actual_percent)) {
+    drift << QPointF(gx, p.drift / per_pound);
+    pot << QPointF(gx, p.streak_pot / per_pound);
+    pots.push_back(p.drift / per_pound);
+    pots.push_back(p.streak_pot / per_pound);
+    // Before the first game a fresh machine has worked out no Actual % (it holds 0).
+    if (std::isfinite(p.actual_percent) && p.games > 0) {
       actual << QPointF(gx, p.actual_percent);
       if (later) later_actual.push_back(p.actual_percent);
     }
