@@ -19,7 +19,7 @@ struct Machine;
 // so a long session stays small.
 class BooksHistory {
  public:
-  static constexpr std::size_t kMaxPoints = 2000;
+  static constexpr std::size_t kMaxPoints = 1000;
 
   // Looks at the machine (reads only): a paid game begun since the last look
   // adds a point, and the last point takes the figures as they stand.
