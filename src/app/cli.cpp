@@ -68,8 +68,7 @@ constexpr const char* kSimulateUsage =
     "Exit status: 0; 1 when the data folder cannot be used, when a game has not\n"
     "come back to Start an hour of virtual time after it began (the message names\n"
     "the machine's seed and the game), or when the output or the series cannot be\n"
-    "written;\n"
-    "2 for a bad command line; 130 after Ctrl-C.\n";
+    "written; 2 for a bad command line; 130 after Ctrl-C.\n";
 
 // Ctrl-C during a simulation: the run ends after the games in hand and
 // reports them.
