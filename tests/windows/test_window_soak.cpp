@@ -198,7 +198,7 @@ class WindowSoakTest : public QObject {
   // PLINDLE_WINDOW_SOAK_SEEDS make a longer run.
   void invariantsHoldAndEveryStateComesBackToRest() {
     const std::uint64_t seeds = env_number("PLINDLE_WINDOW_SOAK_SEEDS", 4);
-    const std::uint64_t events = env_number("PLINDLE_WINDOW_SOAK_EVENTS", 40000);
+    const std::uint64_t events = env_number("PLINDLE_WINDOW_SOAK_EVENTS", 60000);
     Outcome total;
     for (std::uint64_t seed = 1; seed <= seeds; ++seed) {
       const soak::StartBooks& books =
