@@ -161,7 +161,6 @@ void MachineWindow::refresh() {
   if (auto* stats = qobject_cast<StatisticsScreen*>(statistics_.data())) {
     if (c.statistics || c.statistics_open) stats->refresh();
   }
-  if (c.statistics_open && !m_.stats.open && statistics_) statistics_->hide();
   if (c.ended) Q_EMIT ended();
 }
 

@@ -100,8 +100,6 @@ void StatisticsScreen::place() {
 void StatisticsScreen::refresh() {
   for (std::size_t i = 0; i < kStatsBoxCount; ++i) {
     QString text = qt(m_.stats.boxes[i]);
-    // text4 is never written by a refresh: it keeps the text it was made with.
-    if (static_cast<StatsBox>(i) == StatsBox::text4 && text.isEmpty()) text = "80.00%";
     if (boxes_[i]->text() != text) boxes_[i]->setText(text);
   }
   back_->setPixmap(images_.pixmap(m_.stats.back));
