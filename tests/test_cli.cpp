@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +16,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/folder_lock.hpp"
 
 extern char** environ;
 
@@ -295,6 +299,127 @@ TEST_F(Cli, ExtremeBooksNoLongerHangTheSimulator) {
       EXPECT_NE(r.out.find("1000 paid games,"), std::string::npos) << r.out;
     }
   }
+}
+
+// The books are never lost: one program per data folder, a file read whole
+// or not at all, and inputs that cannot hang the console or reach the
+// terminal raw.
+TEST_F(Cli, FoldersFilesAndScriptsThatOnceLostBooksOrHung) {
+  const std::string good = slurp(books("good", "100", "80") + "/game.dat");
+  auto folder_with = [&](const std::string& name, const std::string& data) {
+    fs::create_directories(dir / name);
+    std::ofstream(dir / name / "game.dat", std::ios::binary) << data;
+    return (dir / name).string();
+  };
+  // Another program holds a folder: this test, as the window would.
+  fs::create_directories(dir / "empty");
+  FolderLock held;
+  ASSERT_EQ(held.take(dir / "held", "plindle"), FolderLock::Outcome::taken);
+  fs::create_directories(dir / "game.dat-folder" / "game.dat" / "x");
+  fs::create_directories(dir / "device");
+  fs::create_symlink("/dev/zero", dir / "device" / "game.dat");
+  fs::create_directories(dir / "pipe");
+  ASSERT_EQ(::mkfifo((dir / "pipe" / "game.dat").c_str(), 0644), 0);
+  folder_with("spaces", std::string(2 << 20, ' ') + good);
+  std::string escape = good;
+  escape.replace(escape.find("\"off\""), 5, "\"\x1b]0;owned\x07\"");
+  folder_with("escape", escape);
+  folder_with("read-only", good);
+  fs::permissions(dir / "read-only" / "game.dat",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const std::string me = std::to_string(::getpid());
+  const Case cases[] = {
+      {"a folder another program holds",
+       {"script", "--data-dir", "@/held"},
+       "print credits\n",
+       1,
+       "the data folder " + (dir / "held").string() + " is in use by plindle (process " + me +
+           ")",
+       ""},
+      {"a script without line ends",
+       {"script", "--data-dir", "@/empty", "/dev/zero"},
+       "",
+       1,
+       "line 1: longer than 65536 bytes\n",
+       ""},
+      {"standard input without line ends",
+       {"script", "--data-dir", "@/empty"},
+       std::string(70000, '\0'),
+       1,
+       "line 1: longer than 65536 bytes\n",
+       ""},
+      {"a long line after good ones",
+       {"script", "--data-dir", "@/empty"},
+       "print credits\n\nprint credits\n" + std::string(65537, 'x') + "\n",
+       1,
+       "line 4: longer than 65536 bytes\n",
+       "credits=20\ncredits=20\n"},
+      {"lines that end in CR alone, or CR LF",
+       {"script", "--seed", "1", "--data-dir", "@/empty"},
+       "print credits\rprint reel1_pos\r\nprint nudges\rbogus\r",
+       1,
+       "line 4: unknown command 'bogus'",
+       "credits=20\nreel1_pos=0\nnudges=0\n"},
+      {"a word with control characters from game.dat",
+       {"script", "--data-dir", "@/escape"},
+       "print sound\n",
+       0,
+       "",
+       "sound=\\x1b]0;owned\\x07\n"},
+      {"a read-only game.dat",
+       {"script", "--data-dir", "@/read-only"},
+       "click exgam\n",
+       1,
+       "the file is read-only",
+       ""},
+      {"simulate: game.dat a folder",
+       {"simulate", "--games", "1", "--data-dir", "@/game.dat-folder"},
+       "",
+       1,
+       "cannot read " + (dir / "game.dat-folder" / "game.dat").string() + ": Is a directory",
+       ""},
+      {"simulate: game.dat a link to a device",
+       {"simulate", "--games", "1", "--data-dir", "@/device"},
+       "",
+       1,
+       "not a regular file",
+       ""},
+      {"simulate: game.dat a named pipe",
+       {"simulate", "--games", "1", "--data-dir", "@/pipe"},
+       "",
+       1,
+       "not a regular file",
+       ""},
+      {"simulate: values after 2 MiB of spaces",
+       {"simulate", "--games", "1", "--data-dir", "@/spaces"},
+       "",
+       1,
+       "larger than a machine file can be",
+       ""},
+      {"simulate needs no lock",
+       {"simulate", "--games", "1", "--seed", "1", "--data-dir", "@/held"},
+       "",
+       0,
+       "",
+       "1 paid game,"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> args;
+    for (std::string a : c.args) {
+      if (a.starts_with("@")) a = dir.string() + a.substr(1);
+      args.push_back(a);
+    }
+    Outcome r = run(args, c.input);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    if (c.err.empty())
+      EXPECT_EQ(r.err, "");
+    else
+      EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << "no escape reaches the terminal";
+    EXPECT_NE(r.out.find(c.out), std::string::npos) << r.out;
+  }
+  EXPECT_EQ(slurp(dir / "read-only" / "game.dat"), good);
 }
 
 }  // namespace

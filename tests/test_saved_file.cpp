@@ -1,6 +1,8 @@
 // game.dat: the format, the reading rules, bad files and a safe Exit.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -42,15 +44,39 @@ TEST(SavedFile, ReadsTheSixteenValuesAndWritesThemBackTheSame) {
   EXPECT_EQ(saved_values(l.m), kGood);
 }
 
-TEST(SavedFile, WrittenNumbersHaveSevenDigitsAtMostAndNoTrailingZeros) {
+// Seven digits where they are enough; books that need more (pence on a
+// million) get eight or nine, so that a restart never changes them.
+TEST(SavedFile, WrittenNumbersAreShortAndReadBackTheSame) {
   struct Case {
     float value;
     const char* text;
   };
   for (Case c : {Case{125, "125"}, Case{12.25f, "12.25"}, Case{2.4f, "2.4"}, Case{0, "0"},
-                 Case{-0.2f, "-0.2"}, Case{100.25f, "100.25"}, Case{2.0000002f, "2"},
-                 Case{1234.567f, "1234.567"}, Case{0.16f, "0.16"}})
+                 Case{-0.2f, "-0.2"}, Case{100.25f, "100.25"}, Case{2.0000002f, "2.0000002"},
+                 Case{1234.567f, "1234.567"}, Case{0.16f, "0.16"},
+                 Case{1000000.25f, "1000000.25"}, Case{2000000.5f, "2000000.5"},
+                 Case{100000.41f, "100000.41"}, Case{12345678, "12345678"},
+                 Case{1e7f, "1E+07"}, Case{-3e38f, "-3E+38"}})
     EXPECT_EQ(saved_number(c.value), c.text);
+  // Every value, whatever its size, reads back as itself in nine digits at most.
+  std::mt19937 gen(7);
+  std::uniform_int_distribution<std::uint32_t> bits;
+  for (int i = 0; i < 20000; ++i) {
+    std::uint32_t b = bits(gen);
+    float v;
+    std::memcpy(&v, &b, sizeof v);
+    if (!std::isfinite(v)) continue;
+    std::string text = saved_number(v);
+    Machine m;
+    ASSERT_TRUE(read_saved_values(text + kGood.substr(kGood.find('\r')), m)) << text;
+    ASSERT_EQ(m.money_in, v == 0 ? 0.0f : v) << text;
+    std::string digits = text.substr(0, text.find('E'));
+    std::erase_if(digits, [](char c) { return c < '0' || c > '9'; });
+    digits.erase(0, digits.find_first_not_of('0'));
+    if (text.find('E') == std::string::npos && text.find('.') == std::string::npos)
+      digits.erase(digits.find_last_not_of('0') + 1);  // zeros of a whole value
+    ASSERT_LE(digits.size(), 9u) << text;
+  }
 }
 
 TEST(SavedFile, NumberFormsThatRead) {
@@ -294,6 +320,112 @@ TEST_F(SavedFileOnDisk, TwoProgramsSavingIntoOneFolderAtOnceBothSucceed) {
   std::string saved = contents();
   EXPECT_TRUE(saved.starts_with("1\r\n") || saved.starts_with("2\r\n")) << saved;
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+// The player's own arrangements of game.dat outlive a save: a link stays a
+// link to the file that gets the books, the permission bits stay, and a file
+// made read-only is not replaced behind the player's back.
+TEST_F(SavedFileOnDisk, ASaveKeepsLinksAndPermissionsAndRefusesAReadOnlyFile) {
+  auto save = [&](float money_in, std::string& error) {
+    SavedFile file(dir);
+    Machine m;
+    m.money_in = money_in;
+    return file.write(m, error);
+  };
+  std::string error;
+  // A link into another folder: the file there is replaced, the link stays.
+  fs::create_directories(dir / "elsewhere");
+  std::ofstream(dir / "elsewhere" / "books.dat") << kGood;
+  fs::create_symlink(dir / "elsewhere" / "books.dat", dir / "game.dat");
+  ASSERT_TRUE(save(7.5f, error)) << error;
+  EXPECT_TRUE(fs::is_symlink(dir / "game.dat"));
+  EXPECT_TRUE(contents().starts_with("7.5\r\n"));
+  // A link to a file not made yet makes it.
+  fs::remove(dir / "game.dat");
+  fs::create_symlink("elsewhere/new.dat", dir / "game.dat");
+  ASSERT_TRUE(save(8, error)) << error;
+  EXPECT_TRUE(fs::is_symlink(dir / "game.dat"));
+  EXPECT_TRUE(fs::is_regular_file(dir / "elsewhere" / "new.dat"));
+  for (const auto& entry : fs::directory_iterator(dir / "elsewhere"))
+    EXPECT_EQ(entry.path().filename().string().find("saving"), std::string::npos);
+
+  // The permission bits of the file are kept.
+  fs::remove(dir / "game.dat");
+  put(kGood);
+  fs::permissions(dir / "game.dat", fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_TRUE(save(9, error)) << error;
+  EXPECT_EQ(fs::status(dir / "game.dat").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+
+  // Read-only (even for root, who could write it): a failed save, the file untouched.
+  put(kGood);
+  fs::permissions(dir / "game.dat", fs::perms::owner_read | fs::perms::group_read |
+                                        fs::perms::others_read);
+  EXPECT_FALSE(save(10, error));
+  EXPECT_NE(error.find("read-only"), std::string::npos) << error;
+  EXPECT_EQ(contents(), kGood);
+  EXPECT_EQ(fs::status(dir / "game.dat").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+}
+
+// A file is read whole or not at all: one larger than a machine file can be
+// is unreadable (and kept by the next save), never read as far as a limit.
+TEST_F(SavedFileOnDisk, AFileLargerThanTheLimitIsUnreadableNeverCut) {
+  struct Case {
+    const char* what;
+    std::string data;
+  };
+  const std::string spaces(2 << 20, ' ');
+  // A colour line that would straddle the limit: "32" cut after the "3".
+  std::string straddle = kGood.substr(0, kGood.size() - 3);
+  straddle += std::string(kMaxMachineFileBytes - straddle.size() - 1, ' ') + "32\r\n";
+  const Case cases[] = {
+      {"values after 2 MiB of spaces", spaces + kGood},
+      {"a value across the limit", straddle},
+      {"good values followed by more than the limit", kGood + spaces},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    put(c.data);
+    FileBytes b = read_machine_file(dir / "game.dat");
+    EXPECT_EQ(b.found, FileBytes::Found::unreadable);
+    EXPECT_NE(b.error.find("larger than"), std::string::npos) << b.error;
+    SavedFile file(dir);
+    Machine m;
+    EXPECT_FALSE(file.read(m));
+    std::string error;
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(file.write(m, error)) << error;
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(fs::file_size(dir / "game.dat.unreadable"), c.data.size());
+  }
+  // At the limit exactly, it reads.
+  std::string full = kGood + std::string(kMaxMachineFileBytes - kGood.size(), ' ');
+  put(full);
+  FileBytes b = read_machine_file(dir / "game.dat");
+  EXPECT_EQ(b.found, FileBytes::Found::file);
+  EXPECT_EQ(b.data, full);
+}
+
+// Saves killed before their rename leave their temporary files; the program
+// that holds the folder clears them, and nothing else.
+TEST_F(SavedFileOnDisk, LeftoversOfInterruptedSavesAreRemoved) {
+  put(kGood);
+  for (const char* name : {"game.dat.saving.a1B2c3", "game.dat.saving.ZZZZZZ"})
+    std::ofstream(dir / name) << "125\r\n";
+  for (const char* name : {"game.dat.backup", "game.dat.unreadable", "game.dat.saving.toolong",
+                           "game.dat.lock", "notes.txt"})
+    std::ofstream(dir / name) << "keep";
+  fs::create_directories(dir / "game.dat.saving.folder");
+  SavedFile(dir).remove_leftover_saves();
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(dir)) left.push_back(entry.path().filename());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"game.dat", "game.dat.backup", "game.dat.lock",
+                                            "game.dat.saving.folder", "game.dat.saving.toolong",
+                                            "game.dat.unreadable", "notes.txt"}));
 }
 
 }  // namespace

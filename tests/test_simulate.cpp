@@ -10,9 +10,11 @@
 #include <fstream>
 #include <new>
 #include <sstream>
+#include <thread>
 
 #include "app/simulate.hpp"
 #include "ground/machine.hpp"
+#include "machine/saved_file.hpp"
 
 namespace {
 std::atomic<long> g_allocations{0};
@@ -177,6 +179,35 @@ TEST_F(SimulatorOnDisk, LedgerIsExactWhereTheMachinesBooksAreNot) {
   std::string text = report(opt, r);
   EXPECT_NE(text.find("Money In                £500.00"), std::string::npos) << text;
   EXPECT_NE(text.find("passed £131,072"), std::string::npos) << text;
+}
+
+// The simulator reads game.dat once, whole, while the player's window saves
+// into the folder: every read is a whole file, one save's books or another's.
+TEST_F(SimulatorOnDisk, ReadsAWholeFileWhileAnotherProgramSaves) {
+  std::atomic<bool> stop{false};
+  std::thread saver([&] {
+    SavedFile file(dir);
+    Machine m;
+    std::string error;
+    for (int i = 0; !stop; ++i) {
+      m.money_in = i % 2 ? 1000000.25f : 200;
+      m.money_out = m.money_in - 20;
+      ASSERT_TRUE(file.write(m, error)) << error;
+    }
+  });
+  int reads = 0;
+  while (reads < 300) {
+    StartingBooks books = read_data_dir(dir.string());
+    ASSERT_EQ(books.problem, "");
+    if (!books.file) continue;  // before the first save
+    ++reads;
+    Machine m;
+    ASSERT_TRUE(read_saved_values(*books.file, m)) << *books.file;
+    ASSERT_TRUE(m.money_in == 200 || m.money_in == 1000000.25f) << m.money_in;
+    ASSERT_EQ(m.money_out, m.money_in - 20);
+  }
+  stop = true;
+  saver.join();
 }
 
 TEST(Simulator, ReportOfNoGamesOneGameAndAChosenSeed) {

@@ -49,9 +49,9 @@ class FaultyCalls : public FileCalls {
     if (failing(Step::create)) return -1;
     return system_file_calls().create(name_template);
   }
-  int set_mode(int fd) override {
+  int set_mode(int fd, unsigned mode) override {
     if (failing(Step::set_mode)) return -1;
-    return system_file_calls().set_mode(fd);
+    return system_file_calls().set_mode(fd, mode);
   }
   long write(int fd, const char* data, std::size_t size) override {
     if (failing(Step::write)) return -1;

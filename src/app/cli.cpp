@@ -222,10 +222,6 @@ int simulate_command(int argc, char** argv) {
   }
   if (!have_games) return usage_error("simulate needs --games N");
   if (opt.every && opt.series.empty()) return usage_error("--every goes with --series FILE");
-  if (std::string problem = plindle::data_dir_problem(opt.data_dir); !problem.empty()) {
-    std::cerr << "plindle-cli: " << problem << "\n";
-    return 1;
-  }
   opt.progress = ::isatty(2) != 0;
   struct sigaction on_int {};
   on_int.sa_handler = on_interrupt;
@@ -234,6 +230,10 @@ int simulate_command(int argc, char** argv) {
   opt.interrupt = &g_interrupted;
   plindle::SimulationResult r = plindle::simulate(opt);
   signal(SIGINT, SIG_DFL);
+  if (!r.data_error.empty()) {
+    std::cerr << "plindle-cli: " << r.data_error << "\n";
+    return 1;
+  }
   // A series that cannot be made stops the run before its first game; one
   // that fails later still has the games' report.
   if (r.series_error.empty() || r.games > 0) {

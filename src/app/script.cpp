@@ -13,6 +13,7 @@
 #include "ground/machine.hpp"
 #include "machine/saved_file.hpp"
 #include "machine/start_up.hpp"
+#include "platform/folder_lock.hpp"
 #include "platform/format.hpp"
 #include "platform/paths.hpp"
 
@@ -64,10 +65,10 @@ constexpr long long kLongestWaitMs = 86'400'000;
 // How much of a script's text an error message shows.
 constexpr std::size_t kExcerptChars = 80;
 
-// A piece of a script line for an error message: at most its first 80
-// characters, with control characters and bytes that are not UTF-8 written
-// as \xNN, so that no script line sends escape sequences to the terminal.
-std::string excerpt(std::string_view s) {
+// A text for the terminal: at most its first `limit` characters, with
+// control characters and bytes that are not UTF-8 written as \xNN, so that
+// no script line or word sends escape sequences to the terminal.
+std::string escaped(std::string_view s, std::size_t limit) {
   std::string out;
   std::size_t chars = 0, i = 0;
   auto escape = [&](unsigned char c) {
@@ -75,7 +76,7 @@ std::string excerpt(std::string_view s) {
     std::snprintf(buf, sizeof buf, "\\x%02x", c);
     out += buf;
   };
-  while (i < s.size() && chars < kExcerptChars) {
+  while (i < s.size() && chars < limit) {
     auto c = static_cast<unsigned char>(s[i]);
     ++chars;
     if (c < 0x80) {
@@ -107,10 +108,19 @@ std::string excerpt(std::string_view s) {
   return out;
 }
 
+// A piece of a script line for an error message.
+std::string excerpt(std::string_view s) {
+  return escaped(s, kExcerptChars);
+}
+
 }  // namespace
 
 std::string printable_excerpt(std::string_view text) {
   return excerpt(text);
+}
+
+std::string printable(std::string_view text) {
+  return escaped(text, std::string_view::npos);
 }
 
 namespace {
@@ -173,10 +183,10 @@ double parse_decimal(const std::string& s) {
 
 class Console {
  public:
-  Console(std::ostream& out, std::ostream& err, const ScriptOptions& opt)
-      : out_(out),
-        err_(err),
-        file_(opt.data_dir.empty() ? default_data_dir() : std::filesystem::path(opt.data_dir)) {
+  Console(std::ostream& out, std::ostream& err, const ScriptOptions& opt,
+          const std::filesystem::path& data_dir, bool holds_folder)
+      : out_(out), err_(err), file_(data_dir) {
+    if (holds_folder) file_.remove_leftover_saves();
     StartOptions start;
     start.file = &file_;
     start.seed = opt.seed;
@@ -306,8 +316,10 @@ class Console {
             } else if constexpr (std::is_same_v<T, float>) {
               v = shortest(st.*member).view();
             } else {
+              // A word can come from game.dat: its control characters are
+              // written out, never sent to the terminal.
               std::string_view text = m_.words.text(st.*member);
-              v = text.empty() ? std::string("\"\"") : std::string(text);
+              v = text.empty() ? std::string("\"\"") : printable(text);
             }
           },
           f->member);
@@ -354,11 +366,60 @@ class Console {
 
 }  // namespace
 
+namespace {
+
+// The next line of a script, without its end (LF, CR LF or CR alone). False
+// at the end of the input, or when the line is longer than the longest
+// script line (`too_long`). A CR at the end of one line leaves a following
+// LF to be skipped, so that no read waits on the next line to end this one.
+bool next_line(std::istream& in, std::string& line, bool& skip_lf, bool& too_long) {
+  line.clear();
+  std::streambuf* buf = in.rdbuf();
+  bool any = false;
+  for (;;) {
+    int c = buf->sbumpc();
+    if (c == std::char_traits<char>::eof()) {
+      in.setstate(std::ios::eofbit);
+      return any;
+    }
+    if (skip_lf) {
+      skip_lf = false;
+      if (c == '\n') continue;
+    }
+    any = true;
+    if (c == '\n') return true;
+    if (c == '\r') {
+      skip_lf = true;
+      return true;
+    }
+    if (line.size() == kLongestScriptLine) {
+      too_long = true;
+      return false;
+    }
+    line += static_cast<char>(c);
+  }
+}
+
+}  // namespace
+
 int run_script(std::istream& in, std::ostream& out, std::ostream& err, const ScriptOptions& opt) {
-  Console console(out, err, opt);
+  // One data folder has one machine: a second program on it would lose the
+  // games of one of them at the last save.
+  const std::filesystem::path dir =
+      opt.data_dir.empty() ? default_data_dir() : std::filesystem::path(opt.data_dir);
+  FolderLock lock;
+  if (lock.take(dir, opt.program) == FolderLock::Outcome::busy) {
+    err << "the data folder " << printable(dir.string()) << " is in use by " << lock.holder()
+        << "; one data folder has one machine at a time\n";
+    return 1;
+  }
+  // A folder that cannot be made or locked is still played; its save at the
+  // end says what is wrong.
+  Console console(out, err, opt, dir, lock.held());
   std::string line;
   long number = 0;
-  while (std::getline(in, line)) {
+  bool skip_lf = false, too_long = false;
+  while (next_line(in, line, skip_lf, too_long)) {
     ++number;
     try {
       auto words = split_words(line);
@@ -370,6 +431,11 @@ int run_script(std::istream& in, std::ostream& out, std::ostream& err, const Scr
       err << "line " << number << ": " << e.reason << '\n';
       return 1;
     }
+  }
+  if (too_long) {
+    out.flush();
+    err << "line " << number + 1 << ": longer than " << kLongestScriptLine << " bytes\n";
+    return 1;
   }
   if (opt.at_end) opt.at_end(console.machine());
   return console.save_failed() ? 1 : 0;

@@ -22,16 +22,27 @@ struct ScriptOptions {
   std::function<void(Machine&)> at_end;
   // Help, About and the Statistics window as a front end opens them (none: nothing opens).
   Shell* shell = nullptr;
+  // How this program names itself to a second one on the same data folder.
+  std::string program = "plindle-cli script";
 };
 
+// The longest script line, in bytes: a longer one is an error, so that a
+// file without line ends (a device, say) is not read without end.
+constexpr std::size_t kLongestScriptLine = 65536;
+
 // Runs the commands of `in`; prints to `out`, reports a command that cannot be
-// run as "line N: reason" on `err`. Returns the exit status: 0, or 1 when a
-// command cannot be run or the save at the end failed.
+// run as "line N: reason" on `err`. A line ends at LF, CR LF or CR alone.
+// Returns the exit status: 0, or 1 when a command cannot be run, the save at
+// the end failed, or another program holds the data folder.
 int run_script(std::istream& in, std::ostream& out, std::ostream& err, const ScriptOptions& opt);
 
 // At most the first 80 characters of a text, with control characters and
 // bytes that are not UTF-8 written as \xNN: safe to show on a terminal.
 std::string printable_excerpt(std::string_view text);
+
+// The whole text, with control characters and bytes that are not UTF-8
+// written as \xNN.
+std::string printable(std::string_view text);
 
 // The fields that `set` and `print` know, in the order of the help.
 std::vector<std::string_view> script_field_names();

@@ -109,11 +109,17 @@ SimulationResult simulate_one(const MachineRun& run) {
   StartOptions start;
   start.seed = run.seed;
   start.time_of_day = static_cast<double>(run.seed % 86400000) / 1000.0;
-  std::optional<SavedFile> file;
-  if (!run.data_dir.empty()) start.file = &file.emplace(run.data_dir);
+  // The player's file is only read, from the bytes read once for the run.
+  struct Bytes : MachineFile {
+    const std::string* data = nullptr;
+    bool read(Machine& into) override { return read_saved_values(*data, into); }
+    bool write(const Machine&, std::string&) override { return false; }
+  } file;
+  file.data = run.machine_file;
+  if (run.machine_file) start.file = &file;
   start_machine(m, start);
   m.file = nullptr;  // the simulator never writes the player's file
-  if (run.data_dir.empty()) {
+  if (!run.machine_file) {
     // A fresh machine: the books of a Reset.
     m.money_in = 100;
     m.money_out = 80;
@@ -216,27 +222,39 @@ SimulationResult simulate_one(const MachineRun& run) {
   return r;
 }
 
-std::string data_dir_problem(const std::string& data_dir) {
-  if (data_dir.empty()) return "";
+StartingBooks read_data_dir(const std::string& data_dir) {
+  StartingBooks books;
+  if (data_dir.empty()) return books;
   std::error_code ec;
   auto status = std::filesystem::status(data_dir, ec);
-  if (!std::filesystem::exists(status))
-    return "the data folder " + data_dir +
-           " cannot be used: " + (ec ? ec.message() : std::strerror(ENOENT));
-  if (!std::filesystem::is_directory(status))
-    return "the data folder " + data_dir + " cannot be used: " + std::strerror(ENOTDIR);
-  SavedFile file(data_dir);
-  if (!std::filesystem::exists(file.path(), ec)) return "";
-  std::ifstream in(file.path(), std::ios::binary);
-  std::string data;
-  if (in) data.assign(std::istreambuf_iterator<char>(in), {});
-  if (!in && !in.eof()) return "cannot read " + file.path().string() + ": " + std::strerror(errno);
+  if (!std::filesystem::exists(status)) {
+    books.problem = "the data folder " + data_dir +
+                    " cannot be used: " + (ec ? ec.message() : std::strerror(ENOENT));
+    return books;
+  }
+  if (!std::filesystem::is_directory(status)) {
+    books.problem = "the data folder " + data_dir + " cannot be used: " + std::strerror(ENOTDIR);
+    return books;
+  }
+  const std::filesystem::path path = SavedFile(data_dir).path();
+  FileBytes b = read_machine_file(path);
+  switch (b.found) {
+    case FileBytes::Found::missing: return books;
+    case FileBytes::Found::not_a_file:
+    case FileBytes::Found::unreadable:
+      books.problem = "cannot read " + path.string() + ": " + b.error;
+      return books;
+    case FileBytes::Found::file: break;
+  }
   Machine scratch;
-  if (!read_saved_values(data, scratch))
-    return file.path().string() +
-           " is not a machine file: a value is missing or not of its kind, so the machine "
-           "would start from part of it";
-  return "";
+  if (!read_saved_values(b.data, scratch)) {
+    books.problem = path.string() +
+                    " is not a machine file: a value is missing or not of its kind, so the "
+                    "machine would start from part of it";
+    return books;
+  }
+  books.file = std::move(b.data);
+  return books;
 }
 
 SimulationResult simulate(const SimulationOptions& opt) {
@@ -246,10 +264,15 @@ SimulationResult simulate(const SimulationOptions& opt) {
   std::uint64_t seed =
       opt.seed ? *opt.seed : ((std::uint64_t{entropy()} << 32) ^ entropy()) & ((1ULL << 53) - 1);
   unsigned jobs = opt.jobs ? opt.jobs : 1;
-  // A data folder without game.dat starts from the books of a Reset.
-  std::error_code ec;
-  bool has_file =
-      !opt.data_dir.empty() && std::filesystem::exists(SavedFile(opt.data_dir).path(), ec);
+  // game.dat is read once, whole, before anything else: every machine starts
+  // from the same books even while another program saves into the folder.
+  StartingBooks books = read_data_dir(opt.data_dir);
+  if (!books.problem.empty()) {
+    SimulationResult nothing;
+    nothing.seed = seed;
+    nothing.data_error = books.problem;
+    return nothing;
+  }
   // The series: a file for each machine, all made before any game is played.
   std::vector<std::FILE*> series;
   std::string series_error;
@@ -298,7 +321,7 @@ SimulationResult simulate(const SimulationOptions& opt) {
     run.games = opt.games / jobs + (j < opt.games % jobs ? 1 : 0);
     run.seed = jobs == 1 ? seed : job_seed(seed, j);
     run.strategy = opt.strategy;
-    run.data_dir = has_file ? opt.data_dir : "";
+    run.machine_file = books.file ? &*books.file : nullptr;
     run.interrupt = opt.interrupt;
     run.halt = &halt;
     run.done = &done[j];

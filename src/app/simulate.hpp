@@ -63,6 +63,8 @@ struct SimulationResult {
   // A series that could not be written (the run is not played when its file
   // cannot be made).
   std::string series_error;
+  // A data folder or game.dat that cannot be used: the run is not played.
+  std::string data_error;
 
   void add(const SimulationResult& other);
 };
@@ -74,7 +76,9 @@ struct MachineRun {
   // start is derived from it too.
   std::uint64_t seed = 0;
   Strategy strategy = Strategy::basic;
-  std::string data_dir;  // empty: a fresh machine with the books of a Reset
+  // The bytes of game.dat to start from, read whole once for every machine of
+  // the run; null: a fresh machine with the books of a Reset.
+  const std::string* machine_file = nullptr;
   // Either set: the machine ends once the game in hand is over.
   const std::atomic<bool>* interrupt = nullptr;
   std::atomic<bool>* halt = nullptr;           // set by a machine that got stuck, for the others
@@ -97,10 +101,17 @@ constexpr std::int64_t kWatchdogMs = 60 * 60 * 1000;
 // Plays paid games on one machine.
 SimulationResult simulate_one(const MachineRun& run);
 
-// What is wrong with a data folder for a run ("" when nothing is): a folder
-// that is missing or is a file, a game.dat that cannot be read or read whole.
-// A folder without game.dat is fine: the run starts from the books of a Reset.
-std::string data_dir_problem(const std::string& data_dir);
+// game.dat of a run's data folder, read whole once, by the reader the window
+// and the console use. A folder without game.dat is fine: `file` stays empty
+// and the run starts from the books of a Reset. `problem` says what is wrong
+// otherwise: a folder that is missing or is a file, a game.dat that is not a
+// file (a folder, a pipe, a device), cannot be read, is larger than a machine
+// file or does not read whole as one.
+struct StartingBooks {
+  std::optional<std::string> file;
+  std::string problem;
+};
+StartingBooks read_data_dir(const std::string& data_dir);
 
 SimulationResult simulate(const SimulationOptions& opt);
 

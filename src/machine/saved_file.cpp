@@ -52,8 +52,6 @@ const FileLine kLines[16] = {
     {Kind::whole, &MachineState::led_colour},
 };
 
-constexpr std::size_t kMaxFileBytes = 1 << 20;
-
 // Reads one field at a time, as the lines were written.
 class FieldReader {
  public:
@@ -168,7 +166,23 @@ bool read_saved_values(std::string_view data, Machine& m) {
 
 std::string saved_number(float value) {
   if (value == 0) return "0";  // also for -0
-  return std::string(plain(value).view());
+  std::string text(plain(value).view());
+  // Seven digits hold most books; larger ones, and pence on a million, need
+  // eight or nine, and nine always read back the same.
+  for (int digits = 8; std::isfinite(value) && parse_number(text) != value && digits <= 9;
+       ++digits) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.*G", digits, static_cast<double>(value));
+    char* e = std::strchr(buf, 'E');
+    std::string_view mant(buf, e ? static_cast<std::size_t>(e - buf) : std::strlen(buf));
+    if (mant.find('.') != std::string_view::npos) {
+      while (mant.back() == '0') mant.remove_suffix(1);
+      if (mant.back() == '.') mant.remove_suffix(1);
+    }
+    text.assign(mant);
+    if (e) text += e;
+  }
+  return text;
 }
 
 std::string saved_values(const Machine& m) {
@@ -200,8 +214,8 @@ int FileCalls::open_for_reading(const char* path) {
 int FileCalls::create(char* name_template) {
   return ::mkostemp(name_template, O_CLOEXEC);
 }
-int FileCalls::set_mode(int fd) {
-  return ::fchmod(fd, 0644);
+int FileCalls::set_mode(int fd, unsigned mode) {
+  return ::fchmod(fd, static_cast<mode_t>(mode));
 }
 long FileCalls::write(int fd, const char* data, std::size_t size) {
   return ::write(fd, data, size);
@@ -224,64 +238,139 @@ FileCalls& system_file_calls() {
   return calls;
 }
 
+FileBytes read_machine_file(const std::filesystem::path& file, FileCalls& calls) {
+  FileBytes b;
+  auto note_id = [&b](const struct stat& st) {
+    b.has_id = true;
+    b.device = static_cast<unsigned long long>(st.st_dev);
+    b.inode = static_cast<unsigned long long>(st.st_ino);
+  };
+  int fd = calls.open_for_reading(file.c_str());
+  if (fd < 0) {
+    int error = errno;
+    if (error == ENOENT || error == ENOTDIR) return b;  // missing, or a link to nothing
+    if (error == ELOOP || error == ENAMETOOLONG) {
+      b.found = FileBytes::Found::not_a_file;
+    } else {
+      // Refused (no permission, a failing disk): it may hold books.
+      b.found = FileBytes::Found::unreadable;
+      struct stat st {};
+      if (::stat(file.c_str(), &st) == 0 || ::lstat(file.c_str(), &st) == 0) note_id(st);
+    }
+    b.error = std::strerror(error);
+    return b;
+  }
+  // A folder, a pipe or a device holds no books: nothing waits on a pipe or
+  // reads a device that never ends.
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    b.found = FileBytes::Found::not_a_file;
+    b.error = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a regular file";
+    calls.close(fd);
+    return b;
+  }
+  note_id(st);
+  // A file is read whole or not at all: one larger than a machine file can
+  // be is never cut to the limit and read as if it ended there.
+  b.found = FileBytes::Found::unreadable;
+  if (static_cast<std::uint64_t>(st.st_size) > kMaxMachineFileBytes) {
+    calls.close(fd);
+    b.error = "larger than a machine file can be (1 MiB)";
+    return b;
+  }
+  std::string data(static_cast<std::size_t>(st.st_size) + 1, '\0');
+  std::size_t got = 0;
+  for (;;) {
+    if (got == data.size()) {
+      if (data.size() > kMaxMachineFileBytes) break;
+      data.resize(std::min(data.size() * 2 + 64, kMaxMachineFileBytes + 1));
+    }
+    ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      b.error = std::strerror(errno);
+      calls.close(fd);
+      return b;
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  calls.close(fd);
+  if (got > kMaxMachineFileBytes) {
+    b.error = "larger than a machine file can be (1 MiB)";
+    return b;
+  }
+  data.resize(got);
+  b.found = FileBytes::Found::file;
+  b.data = std::move(data);
+  return b;
+}
+
+bool SavedFile::read(Machine& m) {
+  unreadable_.reset();
+  FileBytes b = read_machine_file(path(), calls_);
+  // Books this run cannot read: the save keeps them before replacing them.
+  auto note_unreadable = [&] {
+    if (b.has_id) unreadable_ = Unreadable{b.device, b.inode};
+  };
+  switch (b.found) {
+    case FileBytes::Found::missing:
+    case FileBytes::Found::not_a_file: return false;
+    case FileBytes::Found::unreadable: note_unreadable(); return false;
+    case FileBytes::Found::file: break;
+  }
+  bool whole = read_saved_values(b.data, m);
+  if (!whole && !b.data.empty()) note_unreadable();
+  return whole;
+}
+
 namespace {
 
-// The device and inode of the directory entry itself (a link is not followed).
-std::optional<std::pair<unsigned long long, unsigned long long>> entry_id(
-    const std::filesystem::path& p, bool* is_directory = nullptr) {
+// The device and inode of a file, links followed.
+std::optional<std::pair<unsigned long long, unsigned long long>> file_id(
+    const std::filesystem::path& p) {
   struct stat st {};
-  if (::lstat(p.c_str(), &st) != 0) return std::nullopt;
-  if (is_directory) *is_directory = S_ISDIR(st.st_mode);
+  if (::stat(p.c_str(), &st) != 0) return std::nullopt;
   return std::pair{static_cast<unsigned long long>(st.st_dev),
                    static_cast<unsigned long long>(st.st_ino)};
 }
 
-}  // namespace
-
-bool SavedFile::read(Machine& m) {
-  unreadable_.reset();
-  const std::filesystem::path file = path();
-  // Whatever stands at game.dat now and holds books that this run cannot
-  // read; the save keeps it before replacing it.
-  auto note_unreadable = [&] {
-    bool dir = false;
-    if (auto id = entry_id(file, &dir); id && !dir) unreadable_ = Unreadable{id->first, id->second};
-  };
-  int fd = calls_.open_for_reading(file.c_str());
-  if (fd < 0) {
-    // Missing, under a file or a loop of links: a new machine. Refused (no
-    // permission, a failing disk): it may hold books.
-    if (errno != ENOENT && errno != ENOTDIR && errno != ELOOP && errno != ENAMETOOLONG)
-      note_unreadable();
-    return false;
-  }
-  // A folder, a pipe or a device holds no books: the machine starts fresh,
-  // without waiting on a pipe or reading a device that never ends.
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    calls_.close(fd);
-    return false;
-  }
-  std::string data(kMaxFileBytes, '\0');
-  std::size_t got = 0;
-  bool failed = false;
-  while (got < data.size()) {
-    ssize_t n = ::read(fd, data.data() + got, data.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) failed = true;
-    if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  calls_.close(fd);
-  data.resize(got);
-  bool whole = !failed && read_saved_values(data, m);
-  if (!whole && (st.st_size > 0 || failed)) note_unreadable();
-  return whole;
+// Whether this program may not write a file it found: a file its owner made
+// read-only is read-only for root too.
+bool read_only(const std::filesystem::path& p, const struct stat& st) {
+  if ((st.st_mode & 0222) == 0) return true;
+  if (st.st_uid == ::geteuid() && !(st.st_mode & S_IWUSR)) return true;
+  return ::access(p.c_str(), W_OK) != 0;
 }
 
-bool SavedFile::keep_unreadable(std::string& error) {
-  const std::filesystem::path file = path();
-  auto id = entry_id(file);
+}  // namespace
+
+std::filesystem::path SavedFile::save_target() const {
+  // A game.dat that is a link is saved through, so that the link stays and
+  // the file it names gets the books; only links to a regular file or to
+  // nothing yet are followed. Any other thing there (a link to a device, a
+  // loop of links) is replaced as it stands, never written through.
+  std::filesystem::path p = path();
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) != 0) {
+      struct stat parent {};
+      bool in_folder = errno == ENOENT && ::stat(p.parent_path().c_str(), &parent) == 0 &&
+                       S_ISDIR(parent.st_mode);
+      return in_folder ? p : path();
+    }
+    if (S_ISREG(st.st_mode)) return p;
+    if (!S_ISLNK(st.st_mode)) return path();
+    std::error_code ec;
+    std::filesystem::path to = std::filesystem::read_symlink(p, ec);
+    if (ec) return path();
+    p = to.is_absolute() ? to : p.parent_path() / to;
+  }
+  return path();
+}
+
+bool SavedFile::keep_unreadable(const std::filesystem::path& file, std::string& error) {
+  auto id = file_id(file);
   // Gone, or replaced since start-up by a file that read whole: nothing to keep.
   if (!id || id->first != unreadable_->device || id->second != unreadable_->inode) return true;
   const std::string base = file.string() + ".unreadable";
@@ -289,8 +378,8 @@ bool SavedFile::keep_unreadable(std::string& error) {
     std::string name = i == 0 ? base : base + "." + std::to_string(i);
     if (calls_.link(file.c_str(), name.c_str()) == 0) {
       kept_ = name;
-      std::fprintf(stderr, "plindle: %s could not be read whole; it is kept as %s\n", file.c_str(),
-                   name.c_str());
+      std::fprintf(stderr, "plindle: %s could not be read whole; it is kept as %s\n",
+                   path().c_str(), name.c_str());
       return true;
     }
     if (errno != EEXIST) {
@@ -321,10 +410,21 @@ bool SavedFile::write(const Machine& m, std::string& error) {
     }
   }
   const std::string text = saved_values(m);
-  const std::filesystem::path target = path();
-  // A temporary file of this save's own beside game.dat: two programs saving
-  // into one folder never write into each other's.
-  std::string temp = target.string() + ".XXXXXX";
+  const std::filesystem::path target = save_target();
+  // The file keeps its permission bits; a read-only one is the player's
+  // word that it is not to be replaced.
+  unsigned mode = 0644;
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    if (read_only(target, st)) {
+      error = "cannot replace " + target.string() + ": the file is read-only";
+      return false;
+    }
+    mode = st.st_mode & 0777;
+  }
+  // A temporary file of this save's own beside the file it replaces: two
+  // programs saving into one folder never write into each other's.
+  std::string temp = (target.parent_path() / kTemporaryPrefix).string() + "XXXXXX";
 
   auto fail = [&](const std::string& what, int fd) {
     int saved = errno;
@@ -335,10 +435,11 @@ bool SavedFile::write(const Machine& m, std::string& error) {
   };
   int fd = calls_.create(temp.data());
   if (fd < 0) {
-    error = "cannot create a file in " + folder_.string() + ": " + std::strerror(errno);
+    error = "cannot create a file in " + target.parent_path().string() + ": " +
+            std::strerror(errno);
     return false;
   }
-  if (calls_.set_mode(fd) != 0) return fail("cannot write " + temp, fd);
+  if (calls_.set_mode(fd, mode) != 0) return fail("cannot write " + temp, fd);
   std::size_t done = 0;
   while (done < text.size()) {
     long n = calls_.write(fd, text.data() + done, text.size() - done);
@@ -354,7 +455,7 @@ bool SavedFile::write(const Machine& m, std::string& error) {
   }
   if (calls_.sync(fd) != 0) return fail("cannot write " + temp, fd);
   if (calls_.close(fd) != 0) return fail("cannot write " + temp, -1);
-  if (unreadable_ && !keep_unreadable(error)) {
+  if (unreadable_ && !keep_unreadable(target, error)) {
     ::unlink(temp.c_str());
     return false;
   }
@@ -362,6 +463,18 @@ bool SavedFile::write(const Machine& m, std::string& error) {
     return fail("cannot replace " + target.string(), -1);
   unreadable_.reset();  // game.dat now holds what this run wrote
   return true;
+}
+
+void SavedFile::remove_leftover_saves() const {
+  std::error_code ec;
+  const std::string_view prefix = kTemporaryPrefix;
+  for (std::filesystem::directory_iterator it(folder_, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) continue;
+    struct stat st {};
+    if (::lstat(it->path().c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(it->path().c_str());
+  }
 }
 
 }  // namespace plindle

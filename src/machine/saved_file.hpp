@@ -22,9 +22,15 @@ bool read_saved_values(std::string_view data, Machine& m);
 // The sixteen lines as Exit writes them.
 std::string saved_values(const Machine& m);
 
-// A number as the file writes it: at most seven significant digits, no
-// trailing zeros, no point for a whole value (125, 12.25, 2.4, -0.2).
+// A number as the file writes it: the shortest form with at most seven
+// significant digits that reads back as the same value, else eight or nine
+// (1000000.25); no trailing zeros, no point for a whole value (125, 12.25,
+// 2.4, -0.2). Every value reads back exactly, so a restart never moves the books.
 std::string saved_number(float value);
+
+// The largest game.dat there is reason to read. A larger file is not cut to
+// this: it is unreadable.
+constexpr std::size_t kMaxMachineFileBytes = std::size_t{1} << 20;
 
 // The system calls the file makes, one at a time: the seam through which
 // tests fail any one step of a read or a save. Each returns what the system
@@ -34,7 +40,7 @@ class FileCalls {
   virtual ~FileCalls() = default;
   virtual int open_for_reading(const char* path);  // open, never waiting on a pipe
   virtual int create(char* name_template);         // mkostemp
-  virtual int set_mode(int fd);                    // fchmod 0644
+  virtual int set_mode(int fd, unsigned mode);     // fchmod
   virtual long write(int fd, const char* data, std::size_t size);
   virtual int sync(int fd);  // fsync
   virtual int close(int fd);
@@ -45,6 +51,25 @@ class FileCalls {
 // The system's own calls.
 FileCalls& system_file_calls();
 
+// What stands at a game.dat path, read whole: the one reader of the window,
+// the console and the simulator.
+struct FileBytes {
+  enum class Found {
+    missing,     // nothing there (or a link to nothing): a new machine
+    file,        // a regular file, read whole into `data`
+    not_a_file,  // a folder, a pipe, a device, a loop of links: no books
+    unreadable   // a file that could not be read whole: it may hold books
+  };
+  Found found = Found::missing;
+  std::string data;
+  std::string error;  // not_a_file, unreadable: why, as the system says it
+  // The file itself (links followed), by device and inode, when known.
+  bool has_id = false;
+  unsigned long long device = 0, inode = 0;
+};
+FileBytes read_machine_file(const std::filesystem::path& file,
+                            FileCalls& calls = system_file_calls());
+
 // game.dat in a folder.
 class SavedFile : public MachineFile {
  public:
@@ -54,21 +79,33 @@ class SavedFile : public MachineFile {
 
   // Reads game.dat when it is a regular file; anything else there (a folder,
   // a pipe, a device) reads as no file. A file that exists but does not read
-  // whole is noted, so that the save keeps it.
+  // whole (a bad value, a read error, larger than kMaxMachineFileBytes) is
+  // noted, so that the save keeps it.
   bool read(Machine& m) override;
   // Writes a temporary file of its own beside game.dat, flushes it and
   // renames it over game.dat, so a failed write leaves the old file whole and
   // two saves at once do not meet. A missing folder is made. A game.dat that
-  // did not read whole at start-up is kept beside first, as
+  // is a link to a file (or to nothing yet) is saved through: the file it
+  // points to is replaced and the link stays. The file keeps its permission
+  // bits; a read-only game.dat is not replaced but is a failed save. A
+  // game.dat that did not read whole at start-up is kept beside first, as
   // game.dat.unreadable (or .unreadable.1, .2, ... never over an earlier one),
   // with a note on standard error; if it cannot be kept it is not replaced.
   bool write(const Machine& m, std::string& error) override;
+
+  // Removes the temporary files of saves that were cut short (a program
+  // killed before its rename) from the folder. Only for the program that
+  // holds the folder's lock: another one's save may be under way.
+  void remove_leftover_saves() const;
+  // The prefix of a save's temporary file, before six characters of its own.
+  static constexpr const char* kTemporaryPrefix = "game.dat.saving.";
 
   // Where the last save kept an unreadable game.dat; empty when it kept none.
   const std::filesystem::path& kept() const { return kept_; }
 
  private:
-  bool keep_unreadable(std::string& error);
+  bool keep_unreadable(const std::filesystem::path& file, std::string& error);
+  std::filesystem::path save_target() const;
 
   std::filesystem::path folder_;
   FileCalls& calls_;
