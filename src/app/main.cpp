@@ -34,6 +34,14 @@ bool wants(int argc, char** argv, const char* option) {
 
 }  // namespace
 
+#ifdef PLINDLE_SANITIZE
+// The sanitised build: fontconfig keeps its caches to the end of the process.
+// Only leaks inside the system's own libraries are let pass, by library name.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
+#endif
+
 int main(int argc, char** argv) {
   // Pictures made to files need no screen: they are drawn offscreen when none is here.
   bool to_file = wants(argc, argv, "--shot") || wants(argc, argv, "--contact-sheet") ||

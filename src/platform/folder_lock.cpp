@@ -73,22 +73,22 @@ FolderLock::Outcome FolderLock::take(const std::filesystem::path& folder, std::s
   // holder's name written into it, anywhere else.
   int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
   bool writable = fd >= 0;
-  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
-    // A folder this program cannot write: its own lock file when there is
-    // one, else the folder itself.
-    fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  }
-  if (fd < 0) {
-    error_ = "cannot lock the data folder " + folder.string() + ": " + std::strerror(errno);
-    return Outcome::failed;
-  }
+  if (fd < 0) fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) {
+  if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
     ::close(fd);
-    error_ = "cannot lock the data folder " + folder.string() + ": " + file.string() +
-             " is not a file";
-    return Outcome::failed;
+    fd = -1;
+  }
+  // A folder this program cannot write (a read-only disk), or one whose lock
+  // file is something else: the folder itself is locked.
+  if (fd < 0) {
+    writable = false;
+    fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+      error_ = "cannot lock the data folder " + folder.string() + ": " + std::strerror(errno);
+      if (fd >= 0) ::close(fd);
+      return Outcome::failed;
+    }
   }
   while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) continue;

@@ -20,6 +20,7 @@
 #include "platform/paths.hpp"
 #include "windows/books_chart.hpp"
 #include "windows/cue_player.hpp"
+#include "windows/data_folder.hpp"
 #include "windows/image_store.hpp"
 #include "windows/machine_window.hpp"
 #include "windows/measure.hpp"
@@ -41,26 +42,53 @@ std::optional<double> parse_zoom(const QString& text) {
   return z;
 }
 
+// game.dat, remembering whether a save failed: the program then ends with status 1.
+class GameFile : public SavedFile {
+ public:
+  using SavedFile::SavedFile;
+  bool write(const Machine& m, std::string& error) override {
+    bool ok = SavedFile::write(m, error);
+    failed = failed || !ok;
+    return ok;
+  }
+  bool failed = false;
+};
+
 // Everything the played machine needs, in the order it is made.
 struct Game {
   explicit Game(std::filesystem::path data_dir) : file(std::move(data_dir)) {}
-  SavedFile file;
+  GameFile file;
   Machine machine;
   ImageStore images;
   std::unique_ptr<CuePlayer> cues;
   std::unique_ptr<MachineWindow> window;
 };
 
-int play(QApplication& app, const QCommandLineParser& args, double zoom,
-         std::optional<std::uint64_t> seed) {
-  std::filesystem::path dir = args.isSet("data-dir") ? std::filesystem::path(args.value("data-dir").toStdString())
-                                                      : default_data_dir();
-  auto game = std::make_shared<Game>(dir);
+}  // namespace
+
+int play(QApplication& app, const PlayOptions& how) {
+  const std::filesystem::path dir = how.data_dir.empty() ? default_data_dir() : how.data_dir;
+  const double zoom = how.zoom;
+  const std::optional<std::uint64_t> seed = how.seed;
   QString error;
   if (!ImageStore::check(&error)) {
     fail(error);
     return 1;
   }
+  // One data folder, one machine: the folder is made and held now, before
+  // the first game; a folder that cannot be one is an error here, not at the
+  // first save.
+  DataFolder folder;
+  DataFolder::Opened opened = folder.open(dir);
+  if (opened != DataFolder::Opened::held) return DataFolder::status(opened);
+  auto game = std::make_shared<Game>(dir);
+  game->file.remove_leftover_saves();
+  QObject::connect(&folder, &DataFolder::bring_forward, [game] {
+    if (!game->window) return;
+    game->window->showNormal();
+    game->window->raise();
+    game->window->activateWindow();
+  });
   qreal dpr = app.primaryScreen() ? app.primaryScreen()->devicePixelRatio() : 1.0;
   // The splash's load: the whole image store, before anything is shown.
   auto load = [game, zoom, dpr] {
@@ -83,7 +111,7 @@ int play(QApplication& app, const QCommandLineParser& args, double zoom,
     QObject::connect(game->window.get(), &MachineWindow::ended, [] { QApplication::quit(); });
   };
   std::unique_ptr<Splash> splash;
-  if (args.isSet("no-splash")) {
+  if (!how.splash) {
     load();
     hand_over();
   } else {
@@ -93,8 +121,11 @@ int play(QApplication& app, const QCommandLineParser& args, double zoom,
   }
   int status = app.exec();
   game->window.reset();
-  return status;
+  // A save that failed at Exit or the close box has been shown in its box.
+  return game->file.failed ? 1 : status;
 }
+
+namespace {
 
 // Plays a script in virtual time, then shows the machine as it stands in the
 // real window and saves a grab of it, menu bar included.
@@ -108,6 +139,7 @@ int shot(const QCommandLineParser& args, double zoom, std::optional<std::uint64_
   }
   ScriptOptions options;
   options.seed = seed;
+  options.program = "plindle --script";
   if (args.isSet("data-dir")) options.data_dir = args.value("data-dir").toStdString();
   // What the script opened besides the machine window is shown in the picture's company.
   struct Opened : Shell {
@@ -159,8 +191,10 @@ int run_window_program(QApplication& app) {
       "Plindle: a three-reel British pub fruit machine.\n\n"
       "Keys: Space or Enter Start, 1 2 3 hold or nudge, C Cancel, S Streak, I Coins;\n"
       "Ctrl+N New, Ctrl+T Statistics, Ctrl+Q Exit, F1 help.");
-  args.addHelpOption();
-  args.addVersionOption();
+  QCommandLineOption help_option(QStringList{"h", "help"}, "Show this help and leave.");
+  QCommandLineOption version_option(QStringList{"v", "version"}, "Show the version and leave.");
+  args.addOption(help_option);
+  args.addOption(version_option);
   args.addOption({"data-dir", "The folder of the machine file game.dat.", "DIR"});
   args.addOption({"seed", "Make every draw reproducible.", "N"});
   args.addOption({"zoom", "Window zoom: 100%, 150% or 200% (also 1, 1.5, 2).", "Z"});
@@ -178,7 +212,22 @@ int run_window_program(QApplication& app) {
   QCommandLineOption paths("paths", "Print where the sounds and the help page are found.");
   paths.setFlags(QCommandLineOption::HiddenFromHelp);
   args.addOption(paths);
-  args.process(app);
+  // A bad command line is status 2, as for the console; help and the version
+  // are printed and flushed here, and the program ends through main.
+  if (!args.parse(QCoreApplication::arguments())) {
+    QString why = args.errorText();
+    if (why.endsWith('.')) why.chop(1);
+    fail(why + " (see --help)");
+    return 2;
+  }
+  if (args.isSet(help_option) || args.isSet(version_option)) {
+    QString text = args.isSet(help_option)
+                       ? args.helpText()
+                       : QCoreApplication::applicationName() + " " +
+                             QCoreApplication::applicationVersion() + "\n";
+    std::fputs(text.toLocal8Bit().constData(), stdout);
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+  }
   if (!args.positionalArguments().isEmpty()) {
     fail("unexpected argument '" + args.positionalArguments().first() + "' (see --help)");
     return 2;
@@ -246,7 +295,12 @@ int run_window_program(QApplication& app) {
   }
   if (args.isSet("script")) return shot(args, zoom, seed);
   if (args.isSet("measure")) return measure(app, zoom);
-  return play(app, args, zoom, seed);
+  PlayOptions options;
+  if (args.isSet("data-dir")) options.data_dir = args.value("data-dir").toStdString();
+  options.zoom = zoom;
+  options.seed = seed;
+  options.splash = !args.isSet("no-splash");
+  return play(app, options);
 }
 
 }  // namespace plindle

@@ -1,0 +1,56 @@
+// The window program's data folder: held for the program's life, so that one
+// folder has one machine, with a way for a second program started on it to
+// bring this one's window forward.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <filesystem>
+
+#include "platform/folder_lock.hpp"
+
+class QLocalServer;
+class QWidget;
+
+namespace plindle {
+
+class DataFolder : public QObject {
+  Q_OBJECT
+ public:
+  enum class Opened {
+    held,     // this program holds the folder: play
+    refused,  // the folder cannot be one (a file, or it cannot be made): said, status 1
+    brought,  // another program holds it and was asked to come forward: status 0
+    quit      // another program holds it and the player quit: status 1
+  };
+
+  DataFolder() = default;
+  ~DataFolder() override;
+
+  // Makes and takes the folder. What stops it is said on standard error and
+  // in a message box over `parent`; when another window holds it, the box
+  // offers to bring that window forward.
+  Opened open(const std::filesystem::path& folder, QWidget* parent = nullptr);
+
+  // The exit status of a program that did not get its folder.
+  static int status(Opened opened) { return opened == Opened::brought ? 0 : 1; }
+
+  // The local socket through which a second program on `folder` reaches the holder.
+  static QString server_name(const std::filesystem::path& folder);
+
+  // The texts of the two boxes, for what a user reads.
+  static QString refused_text(const QString& error);
+  static QString busy_text(const std::filesystem::path& folder, const QString& holder);
+
+ Q_SIGNALS:
+  // A second program on this folder asks for this program's window.
+  void bring_forward();
+
+ private:
+  void listen(const std::filesystem::path& folder);
+
+  FolderLock lock_;
+  QLocalServer* server_ = nullptr;
+};
+
+}  // namespace plindle
