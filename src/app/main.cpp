@@ -35,10 +35,14 @@ bool wants(int argc, char** argv, const char* option) {
 }  // namespace
 
 #ifdef PLINDLE_SANITIZE
-// The sanitised build: fontconfig keeps its caches to the end of the process.
-// Only leaks inside the system's own libraries are let pass, by library name.
+// The sanitised build: fontconfig keeps its caches, and D-Bus its connection
+// to the session bus, to the end of the process. Only leaks inside the
+// system's own libraries are let pass, by library name.
 extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\n";
+  return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
+}
+extern "C" const char* __lsan_default_options() {
+  return "print_suppressions=0";
 }
 #endif
 
