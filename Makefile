@@ -1,20 +1,27 @@
-# Plindle: `make` builds into build/, `make run` sets up and starts the game,
-# `make test` sets up and runs every test (sanitised build in build-test/).
+# Plindle: `make` builds everything into build/, `make run` sets up, builds the
+# game alone and starts it, `make test` sets up and runs every test (sanitised
+# build in build-test/).
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 GEN := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: all build deps run test bench clean
+.PHONY: all build configure game deps run test bench clean
 
 all: build
 
 deps:
 	@scripts/install-deps
 
-build:
+configure:
 	@test -f build/CMakeCache.txt || cmake -S . -B build $(GEN) -DCMAKE_BUILD_TYPE=Release
+
+build: configure
 	cmake --build build -j $(JOBS)
 
-run: deps build
+# The window, the console, the cues and the help page: nothing else.
+game: configure
+	@cmake --build build -j $(JOBS) --target game
+
+run: deps game
 	./build/plindle
 
 test: deps
@@ -22,7 +29,8 @@ test: deps
 	cmake --build build-test -j $(JOBS)
 	cd build-test && ctest --output-on-failure -j $(JOBS)
 
-bench: deps build
+bench: deps configure
+	cmake --build build -j $(JOBS) --target plindle-bench
 	./build/plindle-bench
 
 clean:
@@ -31,7 +39,6 @@ clean:
 # `make soak`: the long soak of the engine (ten minutes, or EVENTS=N SEEDS=K,
 # or MINUTES=M); prints events per second, seeds and anything found.
 .PHONY: soak
-soak: deps
-	@test -f build/CMakeCache.txt || cmake -S . -B build $(GEN) -DCMAKE_BUILD_TYPE=Release
+soak: deps configure
 	cmake --build build --target plindle-soak -j $(JOBS)
 	./build/plindle-soak $(if $(EVENTS),--events $(EVENTS)) $(if $(SEEDS),--seeds $(SEEDS)) $(if $(MINUTES),--minutes $(MINUTES))

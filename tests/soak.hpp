@@ -192,7 +192,10 @@ inline bool at_rest(const Machine& m) {
 inline std::string state_note(const Machine& m) {
   std::string s = "timers:";
   for (std::size_t i = 0; i < kTimerCount; ++i)
-    if (m.running(static_cast<TimerId>(i))) s += " " + std::string(kTimerTable[i].name);
+    if (m.running(static_cast<TimerId>(i))) {
+      s += ' ';
+      s += kTimerTable[i].name;
+    }
   char buf[256];
   std::snprintf(buf, sizeof buf,
                 "; credits=%g bank=%g nudges=%d start=%s held=%d%d%d hold_offer=%d "

@@ -155,8 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
         JackpotCase{80, W::no, W::no, 1, false}, JackpotCase{80, W::yes, W::yes, 1, false},
         // above 80: only NO
         JackpotCase{80.5f, W::yes, W::no, 2, true}, JackpotCase{80.5f, W::no, W::no, 1, true}),
-    [](const auto& info) {
-      const JackpotCase& c = info.param;
+    [](const auto& test) {
+      const JackpotCase& c = test.param;
       return case_name({c.percent, "stop_on", c.press_on});
     });
 
@@ -260,8 +260,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StreakCase{W::blue, 12, W::yes}, StreakCase{W::blue, 12.4f, W::no},
                       StreakCase{W::mixed, 7, W::yes}, StreakCase{W::mixed, 8, W::no},
                       StreakCase{W::mixed, 0, W::yes}),
-    [](const auto& info) {
-      return case_name({info.param.colour, info.param.total});
+    [](const auto& test) {
+      return case_name({test.param.colour, test.param.total});
     });
 
 TEST(RepeatChance, TimeOutCountCarriesOverToTheNextOffer) {
@@ -358,8 +358,8 @@ INSTANTIATE_TEST_SUITE_P(Offers, EarlyStop,
                          ::testing::Values(EarlyStopCase{0, W::unset, W::no},
                                            EarlyStopCase{2, W::yes, W::no},
                                            EarlyStopCase{1, W::no, W::yes}),
-                         [](const auto& info) {
-                           return case_name({"phase", info.param.phase, info.param.answer});
+                         [](const auto& test) {
+                           return case_name({"phase", test.param.phase, test.param.answer});
                          });
 
 // An offer the limits do not cover is refused, whatever the player does, and
@@ -396,8 +396,8 @@ INSTANTIATE_TEST_SUITE_P(
                       UncoveredCase{W::jackpot, "", std::numeric_limits<float>::quiet_NaN()},
                       UncoveredCase{W::winstreak, "", 0}, UncoveredCase{W::winstreak, "green", 0},
                       UncoveredCase{W::winstreak, "red", -1}),
-    [](const auto& info) {
-      const UncoveredCase& c = info.param;
+    [](const auto& test) {
+      const UncoveredCase& c = test.param;
       return case_name({c.kind, c.colour, c.measure});
     });
 

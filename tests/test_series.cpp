@@ -322,7 +322,9 @@ TEST_F(SeriesTest, CommandLine) {
   for (const auto& c : cases) {
     Outcome o = cli(dir, c.args);
     EXPECT_EQ(o.status, c.status) << c.args << "\n" << o.err;
-    if (!c.message.empty()) EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
+    if (!c.message.empty()) {
+      EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
+    }
   }
   // The report of the last run is the report without a series.
   Outcome plain = cli(dir, "simulate --games 50 --seed 1 --json");

@@ -80,8 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
         GridCase{1, 12, 13, {S, S, S, S, S, S, S, S, S}, W::unset, W::unset, W::unset},
         // stray stored positions light nothing, not the S ball round the strip
         GridCase{0, 17, 9, {S, S, S, S, S, B, S, S, S}, W::unset, W::unset, W::blue}),
-    [](const auto& info) {
-      return case_name({info.param.p1, info.param.p2, info.param.p3});
+    [](const auto& test) {
+      return case_name({test.param.p1, test.param.p2, test.param.p3});
     });
 
 TEST(StreakGrid, LightingAddsToWhatIsLitAndKeepsColoursOfBlankReels) {
@@ -246,8 +246,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RangeCase{W::mixed, 0.99999, 5},
                       // no colour: no draw, the last prize step is played again
                       RangeCase{W::unset, 0.99999, 4}),
-    [](const auto& info) {
-      return case_name({info.param.colour, "rnd", info.param.rnd});
+    [](const auto& test) {
+      return case_name({test.param.colour, "rnd", test.param.rnd});
     });
 
 TEST(StreakRun, ReelsStopInTurnAndTheWinComesWithTheLast) {

@@ -59,8 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{W::rbar, W::rseven, W::bseven, 0, 0}, LineCase{W::ybar, W::ybar, W::melon, 0, 0},
         LineCase{W::cherry, W::cherry, W::bell, 0, 0}, LineCase{W::unset, W::unset, W::unset, 0, 0},
         LineCase{W::rseven, W::bseven, W::unset, 0, 0}),
-    [](const auto& info) {
-      const LineCase& c = info.param;
+    [](const auto& test) {
+      const LineCase& c = test.param;
       return case_name({c.a, c.b, c.c});
     });
 
@@ -114,8 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StreakCase{W::red, W::blue, W::red, W::mixed, "    * MIXED STREAK *"},
                       StreakCase{W::blue, W::blue, W::red, W::mixed, "    * MIXED STREAK *"},
                       StreakCase{W::red, W::unset, W::red, W::unset, ""}),
-    [](const auto& info) {
-      const StreakCase& c = info.param;
+    [](const auto& test) {
+      const StreakCase& c = test.param;
       return case_name({c.s1, c.s2, c.s3});
     });
 
