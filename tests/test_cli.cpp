@@ -179,6 +179,18 @@ TEST_F(Cli, CommandLinesTheirStatusAndWhatTheySay) {
        "unknown name '" + std::string(80, 'x') + "...'\n",
        ""},
       {"simulate without games", {"simulate"}, "", 2, "simulate needs --games N", ""},
+      {"a bad simulate option gives simulate's usage",
+       {"simulate", "--games", "1", "--fast"},
+       "",
+       2,
+       "unknown option '--fast'\nusage: plindle-cli simulate --games N",
+       ""},
+      {"a bad script option gives script's usage",
+       {"script", "--fast"},
+       "",
+       2,
+       "unknown option '--fast'\nusage: plindle-cli script [--seed N]",
+       ""},
       {"games without value", {"simulate", "--games"}, "", 2, "--games needs a number\n", ""},
       {"negative games",
        {"simulate", "--games", "-5"},
@@ -420,6 +432,55 @@ TEST_F(Cli, FoldersFilesAndScriptsThatOnceLostBooksOrHung) {
     EXPECT_NE(r.out.find(c.out), std::string::npos) << r.out;
   }
   EXPECT_EQ(slurp(dir / "read-only" / "game.dat"), good);
+}
+
+// The examples a user copies from the README and from script --help run,
+// end at rest, and print the same whatever the seed (and what the README
+// says they print).
+TEST_F(Cli, TheScriptExamplesOfTheReadmeAndTheHelpRunAsWritten) {
+  struct Example {
+    std::string where, script, expected;  // expected: "" when the text shows none
+  };
+  std::vector<Example> examples;
+  const std::string readme = slurp(PLINDLE_SOURCE_DIR "/README.md");
+  for (std::size_t at = readme.find("```script\n"); at != std::string::npos;
+       at = readme.find("```script\n", at + 1)) {
+    std::size_t begin = at + 10, end = readme.find("```", begin);
+    ASSERT_NE(end, std::string::npos);
+    Example e{"README example " + std::to_string(examples.size() + 1),
+              readme.substr(begin, end - begin), ""};
+    std::size_t next = readme.find("```", end + 3);
+    if (next != std::string::npos && readme.compare(next, 8, "```text\n") == 0 &&
+        readme.substr(end + 3, next - end - 3).find("```") == std::string::npos)
+      e.expected = readme.substr(next + 8, readme.find("```", next + 8) - next - 8);
+    examples.push_back(e);
+  }
+  const std::string help = run({"script", "--help"}).out;
+  std::size_t at = help.find("\nExample");
+  ASSERT_NE(at, std::string::npos) << help;
+  std::string script;
+  std::istringstream lines(help.substr(help.find('\n', at + 1) + 1));
+  for (std::string line; std::getline(lines, line) && !line.empty();)
+    if (line.starts_with("  ")) script += line.substr(2) + "\n";
+  examples.push_back({"script --help", script, ""});
+  ASSERT_GE(examples.size(), 2u);
+
+  for (const Example& e : examples) {
+    SCOPED_TRACE(e.where + ":\n" + e.script);
+    std::string first;
+    for (const char* seed : {"1", "2", "3", "4", "5", "6", "7", "8"}) {
+      fs::remove_all(dir / "fresh");
+      Outcome r = run({"script", "--seed", seed, "--data-dir", (dir / "fresh").string()}, e.script);
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(r.err, "");
+      EXPECT_EQ(r.out.find("timed out"), std::string::npos) << "seed " << seed << ": " << r.out;
+      if (first.empty()) first = r.out;
+      EXPECT_EQ(r.out, first) << "seed " << seed;
+    }
+    if (!e.expected.empty()) {
+      EXPECT_EQ(first, e.expected);
+    }
+  }
 }
 
 }  // namespace

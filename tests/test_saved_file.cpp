@@ -428,5 +428,53 @@ TEST_F(SavedFileOnDisk, LeftoversOfInterruptedSavesAreRemoved) {
                                             "game.dat.unreadable", "notes.txt"}));
 }
 
+// The machine as delivered goes into a folder without game.dat only; a bad
+// factory file says why and leaves the folder as it was.
+TEST_F(SavedFileOnDisk, AFactoryFileSetsUpOnlyAFolderWithoutGameDat) {
+  const std::string factory = "100\r\n80\r\n0\r\n125\r\n0\r\n0\r\n0\r\n0\r\n\r\n5\r\n1\r\n13\r\n1\r\n"
+                              "\"on\"\r\n\"yes\"\r\n1\r\n";
+  std::ofstream(dir / "factory.dat", std::ios::binary) << factory;
+  std::ofstream(dir / "bad.dat", std::ios::binary) << "100\r\nlots\r\n";
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;  // what stands in the folder
+    const char* factory;
+    bool copied;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"no game.dat", [](const fs::path&) {}, "factory.dat", true, ""},
+      {"a game.dat of the player's", [](const fs::path& d) { std::ofstream(d / "game.dat") << "1"; },
+       "factory.dat", false, ""},
+      {"a dangling link", [](const fs::path& d) { fs::create_symlink("gone", d / "game.dat"); },
+       "factory.dat", false, ""},
+      {"a folder", [](const fs::path& d) { fs::create_directories(d / "game.dat"); },
+       "factory.dat", false, ""},
+      {"a damaged factory file", [](const fs::path&) {}, "bad.dat", false, "not of its kind"},
+      {"no factory file", [](const fs::path&) {}, "missing.dat", false, "No such file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path folder = dir / "data";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    c.make(folder);
+    SavedFile file(folder);
+    std::string error;
+    EXPECT_EQ(file.set_up_from(dir / c.factory, error), c.copied);
+    if (*c.error)
+      EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    else
+      EXPECT_EQ(error, "");
+    if (c.copied) {
+      std::ifstream in(folder / "game.dat", std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), factory);
+    }
+    if (!c.copied && std::string_view(c.what).ends_with("factory file")) {
+      EXPECT_FALSE(fs::exists(folder / "game.dat"));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace plindle::test

@@ -28,6 +28,10 @@ constexpr const char* kUsage =
     "         that answers what the machine asks, and reports what it paid.\n"
     "plindle-cli script --help and plindle-cli simulate --help tell more.\n";
 
+constexpr const char* kScriptUsage =
+    "usage: plindle-cli script [--seed N] [--data-dir DIR] [FILE|-]\n"
+    "plindle-cli script --help tells the commands of a script.\n";
+
 constexpr const char* kSimulateUsage =
     "usage: plindle-cli simulate --games N [--seed S] [--strategy basic|none]\n"
     "                            [--data-dir DIR] [--jobs J] [--json]\n"
@@ -78,8 +82,9 @@ extern "C" void on_interrupt(int) {
   g_interrupted.store(true, std::memory_order_relaxed);
 }
 
-int usage_error(const std::string& what) {
-  std::cerr << "plindle-cli: " << what << "\n" << kUsage;
+// A bad command line: what is wrong, then the usage of the command it was for.
+int usage_error(const std::string& what, const char* usage = kUsage) {
+  std::cerr << "plindle-cli: " << what << "\n" << usage;
   return 2;
 }
 
@@ -135,21 +140,22 @@ int script_command(int argc, char** argv) {
     if (a == "--seed") {
       auto v = value_of(argc, argv, i);
       std::uint64_t seed = 0;
-      if (!v.ok) return usage_error("--seed needs a number");
+      if (!v.ok) return usage_error("--seed needs a number", kScriptUsage);
       if (!parse_count(v.value, seed))
-        return usage_error("--seed needs a whole number, not " + arg(v.value));
+        return usage_error("--seed needs a whole number, not " + arg(v.value), kScriptUsage);
       opt.seed = seed;
     } else if (a == "--data-dir") {
       auto v = value_of(argc, argv, i);
-      if (!v.ok || v.value.empty()) return usage_error("--data-dir needs a folder");
+      if (!v.ok || v.value.empty()) return usage_error("--data-dir needs a folder", kScriptUsage);
       opt.data_dir = v.value;
     } else if (a == "-" || a.empty() || a[0] != '-') {
       if (have_file)
-        return usage_error("one script file only, not " + arg(file) + " and " + arg(a));
+        return usage_error("one script file only, not " + arg(file) + " and " + arg(a),
+                           kScriptUsage);
       file = a;
       have_file = true;
     } else {
-      return usage_error("unknown option " + arg(a));
+      return usage_error("unknown option " + arg(a), kScriptUsage);
     }
   }
   // The data folder is made by the first save if it is missing, but a file in
@@ -185,43 +191,46 @@ int simulate_command(int argc, char** argv) {
     std::uint64_t n = 0;
     if (a == "--games" || a == "--seed" || a == "--jobs" || a == "--every") {
       auto v = value_of(argc, argv, i);
-      if (!v.ok) return usage_error(a + " needs a number");
+      if (!v.ok) return usage_error(a + " needs a number", kSimulateUsage);
       if (!parse_count(v.value, n))
-        return usage_error(a + " needs a whole number, not " + arg(v.value));
+        return usage_error(a + " needs a whole number, not " + arg(v.value), kSimulateUsage);
       if (a == "--games") {
         opt.games = n;
         have_games = true;
       } else if (a == "--seed") {
         opt.seed = n;
       } else if (a == "--every") {
-        if (n < 1) return usage_error("--every needs a number from 1 up");
+        if (n < 1) return usage_error("--every needs a number from 1 up", kSimulateUsage);
         opt.every = n;
       } else {
-        if (n < 1 || n > 256) return usage_error("--jobs needs a number from 1 to 256");
+        if (n < 1 || n > 256)
+          return usage_error("--jobs needs a number from 1 to 256", kSimulateUsage);
         opt.jobs = static_cast<unsigned>(n);
       }
     } else if (a == "--strategy") {
       auto v = value_of(argc, argv, i);
-      if (!v.ok) return usage_error("--strategy needs basic or none");
+      if (!v.ok) return usage_error("--strategy needs basic or none", kSimulateUsage);
       auto s = plindle::strategy_by_name(v.value);
-      if (!s) return usage_error("--strategy needs basic or none, not " + arg(v.value));
+      if (!s)
+        return usage_error("--strategy needs basic or none, not " + arg(v.value), kSimulateUsage);
       opt.strategy = *s;
     } else if (a == "--data-dir") {
       auto v = value_of(argc, argv, i);
-      if (!v.ok || v.value.empty()) return usage_error("--data-dir needs a folder");
+      if (!v.ok || v.value.empty()) return usage_error("--data-dir needs a folder", kSimulateUsage);
       opt.data_dir = v.value;
     } else if (a == "--series") {
       auto v = value_of(argc, argv, i);
-      if (!v.ok || v.value.empty()) return usage_error("--series needs a file");
+      if (!v.ok || v.value.empty()) return usage_error("--series needs a file", kSimulateUsage);
       opt.series = v.value;
     } else if (a == "--json") {
       opt.json = true;
     } else {
-      return usage_error("unknown option " + arg(a));
+      return usage_error("unknown option " + arg(a), kSimulateUsage);
     }
   }
-  if (!have_games) return usage_error("simulate needs --games N");
-  if (opt.every && opt.series.empty()) return usage_error("--every goes with --series FILE");
+  if (!have_games) return usage_error("simulate needs --games N", kSimulateUsage);
+  if (opt.every && opt.series.empty())
+    return usage_error("--every goes with --series FILE", kSimulateUsage);
   opt.progress = ::isatty(2) != 0;
   struct sigaction on_int {};
   on_int.sa_handler = on_interrupt;

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "windows/program.hpp"
+#include "windows/terminal_notes.hpp"
 
 namespace {
 
@@ -64,6 +65,9 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  // Qt's notes about the machine it runs on stay off the player's terminal.
+  plindle::TerminalNotes notes(wants(argc, argv, "--verbose"));
+  notes.install();
   QApplication app(argc, argv);
   QApplication::setOrganizationName("Plindle");
   QApplication::setApplicationName("Plindle");

@@ -187,6 +187,9 @@ class Console {
           const std::filesystem::path& data_dir, bool holds_folder)
       : out_(out), err_(err), file_(data_dir) {
     if (holds_folder) file_.remove_leftover_saves();
+    if (std::string error; !opt.factory_file.empty() &&
+                           !file_.set_up_from(opt.factory_file, error) && !error.empty())
+      err_ << error << '\n';
     StartOptions start;
     start.file = &file_;
     start.seed = opt.seed;
@@ -568,7 +571,14 @@ std::string script_help() {
        "  a Statistics    its text in double quotes, as the last refresh wrote it\n"
        "  window box\n";
   h += wrapped("                  ", boxes);
-  h += "  time            virtual milliseconds since start-up\n";
+  h += "  time            virtual milliseconds since start-up\n"
+       "\n"
+       "Example: a losing paid game, its reels forced to 5, 6 and 7, no hold offer\n"
+       "(0.5 draws 4 of 6) and no nudges (0.75 draws 2 of 2):\n"
+       "  rnd 0.25 0.3125 0.375 0.5 0.75\n"
+       "  click start\n"
+       "  settle\n"
+       "  print credits reel1_pos line_symbol1 line_symbol2 line_symbol3 display\n";
   return h;
 }
 

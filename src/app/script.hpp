@@ -24,6 +24,10 @@ struct ScriptOptions {
   Shell* shell = nullptr;
   // How this program names itself to a second one on the same data folder.
   std::string program = "plindle-cli script";
+  // The machine file as delivered, copied into a data folder without
+  // game.dat before start-up (the window program's way); empty: none, and a
+  // folder without game.dat starts a machine without its file.
+  std::string factory_file;
 };
 
 // The longest script line, in bytes: a longer one is an error, so that a

@@ -465,6 +465,24 @@ bool SavedFile::write(const Machine& m, std::string& error) {
   return true;
 }
 
+bool SavedFile::set_up_from(const std::filesystem::path& factory, std::string& error) {
+  error.clear();
+  struct stat st {};
+  // Only where nothing stands: a damaged file, a link or a folder at
+  // game.dat are the player's and are dealt with as they are.
+  if (::lstat(path().c_str(), &st) == 0 || errno != ENOENT) return false;
+  FileBytes b = read_machine_file(factory);
+  Machine delivered;
+  if (b.found != FileBytes::Found::file || !read_saved_values(b.data, delivered)) {
+    error = "the factory machine file " + factory.string() + " cannot be read: " +
+            (b.found == FileBytes::Found::file  ? std::string("a value is missing or not of its kind")
+             : b.found == FileBytes::Found::missing ? std::string(std::strerror(ENOENT))
+                                                    : b.error);
+    return false;
+  }
+  return SavedFile::write(delivered, error);
+}
+
 void SavedFile::remove_leftover_saves() const {
   std::error_code ec;
   const std::string_view prefix = kTemporaryPrefix;

@@ -93,6 +93,13 @@ class SavedFile : public MachineFile {
   // with a note on standard error; if it cannot be kept it is not replaced.
   bool write(const Machine& m, std::string& error) override;
 
+  // A folder without game.dat gets a copy of `factory` (a machine file as
+  // delivered: its books and options), so that the first start finds a machine
+  // set up. Anything already at game.dat is left alone. True when a copy was
+  // made; false with `error` set when the factory file cannot be read whole
+  // or the copy cannot be saved, and with `error` empty when nothing was needed.
+  bool set_up_from(const std::filesystem::path& factory, std::string& error);
+
   // Removes the temporary files of saves that were cut short (a program
   // killed before its rename) from the folder. Only for the program that
   // holds the folder's lock: another one's save may be under way.

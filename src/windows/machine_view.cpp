@@ -1,20 +1,30 @@
 // The machine view.
 #include "windows/machine_view.hpp"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <bit>
 #include <cmath>
 
 #include "windows/image_store.hpp"
 #include "windows/led_display.hpp"
+#include "windows/slot_help.hpp"
 
 namespace plindle {
 
 namespace {
 
 const QColor kBackground(255, 224, 192);
+
+// The bank holds a 25p step for Coins to move (to the half penny, as the
+// machine counts it).
+constexpr float kCoinsStep = 0.245f;
+
+// The glow reaches this far beyond the Coins button, at 100%.
+constexpr int kGlowReach = 8;
 
 }  // namespace
 
@@ -77,8 +87,21 @@ QRegion MachineView::changed_region(const Changes& c) const {
   return region;
 }
 
+QRect MachineView::coins_glow_rect() const {
+  const int reach = static_cast<int>(std::lround(kGlowReach * zoom_));
+  return slot_rect_at_zoom(SlotId::Picture1).adjusted(-reach, -reach, reach, reach);
+}
+
 void MachineView::repaint_changes(const Changes& c) {
-  if (c.display || c.slots) update(changed_region(c));
+  // Out of credits with money in the bank: Coins glows, gently and steadily,
+  // to show the way on. The machine's own lamps are not touched.
+  bool glow = m_.credits <= 0 && m_.bank > kCoinsStep;
+  QRegion region = c.display || c.slots ? changed_region(c) : QRegion();
+  if (glow != coins_glow_) {
+    coins_glow_ = glow;
+    region += coins_glow_rect();
+  }
+  if (!region.isEmpty()) update(region);
 }
 
 void MachineView::paintEvent(QPaintEvent* event) {
@@ -101,6 +124,47 @@ void MachineView::paintEvent(QPaintEvent* event) {
   if (display_rect().intersects(dirty))
     LedPainter::paint(p, QRectF(display_rect()), m_.display.text, led_colour(m_.display));
   for (std::size_t i = 1; i < kSlotCount; ++i) draw_slot(static_cast<SlotId>(i));
+  if (coins_glow_ && coins_glow_rect().intersects(dirty)) {
+    // A soft, steady golden halo around the button, over its well but never
+    // over the button's own picture.
+    const QRectF halo(coins_glow_rect());
+    const QRect button = slot_rect_at_zoom(SlotId::Picture1);
+    p.save();
+    p.setClipRegion(QRegion(coins_glow_rect()) - QRegion(button));
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    const double reach = kGlowReach * zoom_;
+    for (int ring = 0; ring < 4; ++ring) {
+      const double in = reach * ring / 4;
+      p.setBrush(QColor(255, 214, 60, 70 + 40 * ring));
+      p.drawRoundedRect(halo.adjusted(in, in, -in, -in), 8 * zoom_, 8 * zoom_);
+    }
+    p.restore();
+  }
+}
+
+QString MachineView::tooltip_at(QPoint pos) const {
+  if (display_rect().contains(pos)) return display_tooltip();
+  for (std::size_t i = kSlotCount; i-- > 0;) {
+    auto s = static_cast<SlotId>(i);
+    if (!slot_rect_at_zoom(s).contains(pos)) continue;
+    QString text = slot_tooltip(s);
+    if (!text.isEmpty()) return text;
+  }
+  return {};
+}
+
+bool MachineView::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(event);
+    QString text = tooltip_at(help->pos());
+    if (text.isEmpty())
+      QToolTip::hideText();
+    else
+      QToolTip::showText(help->globalPos(), text, this);
+    return true;
+  }
+  return QWidget::event(event);
 }
 
 void MachineView::mousePressEvent(QMouseEvent* event) {

@@ -34,6 +34,13 @@ class MachineView : public QWidget {
   // True once the view has painted itself.
   bool painted() const { return painted_; }
 
+  // Whether Coins glows: no credits left, money in the bank to buy more.
+  bool coins_glow() const { return coins_glow_; }
+  // The area the glow around Coins takes.
+  QRect coins_glow_rect() const;
+  // What the tooltip at a point of the view says (empty: none).
+  QString tooltip_at(QPoint pos) const;
+
   QSize sizeHint() const override;
 
  Q_SIGNALS:
@@ -43,6 +50,7 @@ class MachineView : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   QRect scaled(int left, int top, int width, int height) const;
@@ -51,6 +59,7 @@ class MachineView : public QWidget {
   const ImageStore& images_;
   double zoom_ = 1.0;
   bool painted_ = false;
+  bool coins_glow_ = false;
 };
 
 // The colour the display lights in.

@@ -17,6 +17,8 @@
 #include "windows/books_window.hpp"
 #include "windows/image_store.hpp"
 #include "windows/machine_view.hpp"
+#include "windows/placement.hpp"
+#include "windows/slot_help.hpp"
 #include "windows/program_paths.hpp"
 #include "windows/statistics_screen.hpp"
 
@@ -25,6 +27,8 @@ namespace plindle {
 namespace {
 
 const char* const kTitle = "Plindle";
+// Where the side windows' places are kept in Qt's settings.
+const QString kStatisticsPlace = "statistics", kBooksPlace = "books";
 
 QString qt(std::string_view s) {
   return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
@@ -150,6 +154,9 @@ void MachineWindow::set_zoom(double zoom) {
   for (QAction* a : zoom_group_->actions()) a->setChecked(a->data().toDouble() == zoom);
   adjustSize();
   setFixedSize(sizeHint());
+  // Grown where it stands, the window is moved back onto its screen: Start,
+  // Coins and the nudges must stay within reach.
+  if (isVisible()) keep_on_screen(this);
   if (auto* stats = qobject_cast<StatisticsScreen*>(statistics_.data())) stats->set_zoom(zoom);
 }
 
@@ -186,18 +193,7 @@ void MachineWindow::choose(MenuId item) {
 }
 
 std::optional<SlotId> MachineWindow::slot_for_key(int key) {
-  switch (key) {
-    case Qt::Key_Space:
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return SlotId::start;
-    case Qt::Key_1: return SlotId::hold1;
-    case Qt::Key_2: return SlotId::hold2;
-    case Qt::Key_3: return SlotId::hold3;
-    case Qt::Key_C: return SlotId::cancelbutton;
-    case Qt::Key_S: return SlotId::stopper;
-    case Qt::Key_I: return SlotId::Picture1;
-    default: return std::nullopt;
-  }
+  return plindle::slot_for_key(key);
 }
 
 void MachineWindow::keyPressEvent(QKeyEvent* event) {
@@ -322,18 +318,33 @@ void MachineWindow::open_statistics() {
       arm_timer();
     });
     statistics_ = stats;
+    statistics_->installEventFilter(this);
   }
   static_cast<StatisticsScreen*>(statistics_.data())->refresh();
+  if (!statistics_->isVisible()) place_side_window(statistics_, this, kStatisticsPlace);
   statistics_->show();
   statistics_->raise();
   statistics_->activateWindow();
 }
 
 void MachineWindow::open_books() {
-  if (!books_window_) books_window_ = new BooksWindow(*books_, this);
+  if (!books_window_) {
+    books_window_ = new BooksWindow(*books_, this);
+    books_window_->installEventFilter(this);
+  }
+  if (!books_window_->isVisible()) place_side_window(books_window_, this, kBooksPlace);
   books_window_->show();
   books_window_->raise();
   books_window_->activateWindow();
+}
+
+bool MachineWindow::eventFilter(QObject* watched, QEvent* event) {
+  // Where the player left a side window is where it opens next time.
+  if (event->type() == QEvent::Hide) {
+    if (watched == statistics_.data()) remember_place(statistics_, kStatisticsPlace);
+    if (watched == books_window_.data()) remember_place(books_window_, kBooksPlace);
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void MachineWindow::close_statistics() {

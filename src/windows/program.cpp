@@ -35,6 +35,11 @@ void fail(const QString& text) {
   std::fprintf(stderr, "plindle: %s\n", text.toLocal8Bit().constData());
 }
 
+// The machine file as delivered, installed with the program.
+std::filesystem::path factory_file() {
+  return find_data_file("factory/game.dat").toStdString();
+}
+
 std::optional<double> parse_zoom(const QString& text) {
   bool ok = false;
   double z = text.endsWith('%') ? text.chopped(1).toDouble(&ok) / 100 : text.toDouble(&ok);
@@ -83,6 +88,10 @@ int play(QApplication& app, const PlayOptions& how) {
   if (opened != DataFolder::Opened::held) return DataFolder::status(opened);
   auto game = std::make_shared<Game>(dir);
   game->file.remove_leftover_saves();
+  // A machine delivered to a player comes set up: sound, lamps, the display.
+  if (std::string e; !factory_file().empty() && !game->file.set_up_from(factory_file(), e) &&
+                     !e.empty())
+    fail(QString::fromStdString(e));
   QObject::connect(&folder, &DataFolder::bring_forward, [game] {
     if (!game->window) return;
     game->window->showNormal();
@@ -140,6 +149,7 @@ int shot(const QCommandLineParser& args, double zoom, std::optional<std::uint64_
   ScriptOptions options;
   options.seed = seed;
   options.program = "plindle --script";
+  options.factory_file = factory_file().string();
   if (args.isSet("data-dir")) options.data_dir = args.value("data-dir").toStdString();
   // What the script opened besides the machine window is shown in the picture's company.
   struct Opened : Shell {
@@ -199,6 +209,7 @@ int run_window_program(QApplication& app) {
   args.addOption({"seed", "Make every draw reproducible.", "N"});
   args.addOption({"zoom", "Window zoom: 100%, 150% or 200% (also 1, 1.5, 2).", "Z"});
   args.addOption({"no-splash", "Open the machine at once, without the splash window."});
+  args.addOption({"verbose", "Pass on every note of Qt to the terminal."});
   args.addOption({"script", "Play FILE in virtual time with the script console's commands.", "FILE"});
   args.addOption({"shot", "With --script: save a picture of the window to OUT.png.", "OUT"});
   args.addOption({"contact-sheet", "Save every named image with its name to OUT.png.", "OUT"});

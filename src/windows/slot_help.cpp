@@ -1,0 +1,110 @@
+// Keys and tooltips of the machine's front.
+#include "windows/slot_help.hpp"
+
+#include <QKeySequence>
+
+#include "payouts/pay_table.hpp"
+#include "platform/format.hpp"
+
+namespace plindle {
+
+namespace {
+
+struct SlotKey {
+  int key;
+  SlotId slot;
+};
+
+// The first key of each button is the one its tooltip names.
+constexpr SlotKey kSlotKeys[] = {
+    {Qt::Key_Space, SlotId::start},        {Qt::Key_Return, SlotId::start},
+    {Qt::Key_Enter, SlotId::start},        {Qt::Key_1, SlotId::hold1},
+    {Qt::Key_2, SlotId::hold2},            {Qt::Key_3, SlotId::hold3},
+    {Qt::Key_C, SlotId::cancelbutton},     {Qt::Key_S, SlotId::stopper},
+    {Qt::Key_I, SlotId::Picture1},
+};
+
+QString symbols_of(const PayLine& line) {
+  switch (line.test) {
+    case LineTest::mixed_sevens: return "red and blue sevens, mixed";
+    case LineTest::any_bars: return "any three bars, mixed";
+    case LineTest::three_alike: break;
+  }
+  switch (line.symbol) {
+    case Word::cherry: return "three cherries";
+    case Word::bell: return "three bells";
+    case Word::rseven: return "three red sevens";
+    case Word::bseven: return "three blue sevens";
+    case Word::pound: return "three pound signs";
+    case Word::melon: return "three melons";
+    case Word::gbar: return "three green single bars";
+    case Word::ybar: return "three yellow double bars";
+    case Word::rbar: return "three red triple bars";
+    default: return {};
+  }
+}
+
+QString with_key(const QString& text, SlotId slot) {
+  QString key = key_name(slot);
+  return key.isEmpty() ? text : text + " (" + key + ")";
+}
+
+}  // namespace
+
+std::optional<SlotId> slot_for_key(int key) {
+  for (const SlotKey& k : kSlotKeys)
+    if (k.key == key) return k.slot;
+  return std::nullopt;
+}
+
+QString key_name(SlotId slot) {
+  for (const SlotKey& k : kSlotKeys)
+    if (k.slot == slot) return QKeySequence(k.key).toString(QKeySequence::NativeText);
+  return {};
+}
+
+QString display_tooltip() {
+  return "Your bank (left) and your credits (right); messages of the machine between games";
+}
+
+QString slot_tooltip(SlotId slot) {
+  for (int k = 1; k <= 11; ++k) {
+    if (slot != cash_slot(k)) continue;
+    for (const PayLine& line : kPayTable) {
+      if (line.lamp != k) continue;
+      // As the ladder prints it: £1, £1.60.
+      const Number text = money(line.prize);
+      QString prize =
+          QString::fromUtf8(text.view().data(), static_cast<qsizetype>(text.view().size()));
+      if (prize.endsWith(".00")) prize.chop(3);
+      return prize + (k == 11 ? " jackpot" : "") + " lamp: lights for " + symbols_of(line) +
+             " on the win line";
+    }
+  }
+  for (int k = 1; k <= 9; ++k)
+    if (slot == grid_slot(k))
+      return "Streak grid: S balls on the win line light its lamps; three in a line start a "
+             "streak";
+  for (int k = 1; k <= 3; ++k) {
+    if (slot == reel_slot(k))
+      return QString("Reel %1: the middle row is the win line").arg(k);
+    if (slot == hold_slot(k))
+      return with_key(QString("Hold reel %1 for the next game, or nudge it when nudges are won")
+                          .arg(k),
+                      slot);
+  }
+  switch (slot) {
+    case SlotId::start: return with_key("Start a game", slot);
+    case SlotId::Picture1: return with_key("Turn £1 of your bank into four credits", slot);
+    case SlotId::cancelbutton: return with_key("Cancel the holds", slot);
+    case SlotId::stopper:
+      return with_key("Streak: stops the nudge selector, and answers a repeat chance", slot);
+    case SlotId::nudgepanel: return "Nudges won: play them with the hold buttons";
+    case SlotId::nudgenow: return "Lights while nudges are yours to play";
+    case SlotId::image3: return "The pay table: the winning lines and their prizes";
+    case SlotId::Label1: return "What a streak pays, by the colour of its S balls";
+    default: return {};
+  }
+}
+
+}  // namespace plindle
