@@ -1,0 +1,207 @@
+// The Help window.
+#include "windows/help_window.hpp"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QKeySequence>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "windows/placement.hpp"
+
+namespace plindle {
+
+namespace {
+
+// The page reads best about this wide (its picture is 540 pixels), and as
+// tall as the screen allows.
+constexpr int kWidth = 700;
+constexpr int kHeight = 820;
+// Narrower than this beside the machine, it goes over the machine instead.
+constexpr int kMinWidth = 480;
+
+QMargins frame_margins(const QWidget* w) {
+  const QRect f = w->frameGeometry();
+  const QRect g = w->geometry();
+  return {g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom()};
+}
+
+bool is_page(const QUrl& url) {
+  const QString suffix = QFileInfo(url.toLocalFile()).suffix().toLower();
+  return url.isLocalFile() && (suffix == "htm" || suffix == "html");
+}
+
+}  // namespace
+
+HelpWindow::HelpWindow(const QString& page, QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      open_url([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {
+  setObjectName("helpWindow");
+  setWindowTitle("Plindle Help");
+
+  browser_ = new QTextBrowser(this);
+  browser_->setObjectName("helpBrowser");
+  // Every link comes to follow(): the page's own are shown here, the rest go
+  // to the desktop or nowhere.
+  browser_->setOpenLinks(false);
+  browser_->setOpenExternalLinks(false);
+  connect(browser_, &QTextBrowser::anchorClicked, this, &HelpWindow::follow);
+  connect(browser_, &QTextBrowser::sourceChanged, this, &HelpWindow::smooth_pictures);
+  // A link out shows where it leads while the pointer is on it.
+  connect(browser_, &QTextBrowser::highlighted, this, [this](const QUrl& link) {
+    const QUrl url = page_url_.resolved(link);
+    status_->setText(link.isEmpty() || is_page(url) ? said_ : url.toDisplayString());
+  });
+
+  back_ = new QPushButton("&Back", this);
+  back_->setObjectName("helpBack");
+  back_->setEnabled(false);
+  connect(back_, &QPushButton::clicked, browser_, &QTextBrowser::backward);
+  connect(browser_, &QTextBrowser::backwardAvailable, back_, &QPushButton::setEnabled);
+  open_in_browser_ = new QPushButton("Open in B&rowser", this);
+  open_in_browser_->setObjectName("helpOpenInBrowser");
+  connect(open_in_browser_, &QPushButton::clicked, this, &HelpWindow::open_in_browser);
+  close_ = new QPushButton("&Close", this);
+  close_->setObjectName("helpClose");
+  connect(close_, &QPushButton::clicked, this, &QWidget::close);
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(escape, &QShortcut::activated, this, &QWidget::close);
+
+  status_ = new QLabel(this);
+  status_->setObjectName("helpStatus");
+  status_->setTextFormat(Qt::PlainText);
+  status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  // A long path wraps rather than widening the window.
+  status_->setWordWrap(true);
+  status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(back_);
+  buttons->addWidget(open_in_browser_);
+  buttons->addWidget(status_, 1);
+  buttons->addWidget(close_);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(6, 6, 6, 6);
+  layout->addWidget(browser_, 1);
+  layout->addLayout(buttons);
+
+  const QFileInfo file(page);
+  if (!page.isEmpty() && file.isFile()) {
+    page_url_ = QUrl::fromLocalFile(file.absoluteFilePath());
+    // Pictures beside the page, whatever folder the program runs from.
+    browser_->setSearchPaths({file.absolutePath()});
+    browser_->setSource(page_url_, QTextDocument::HtmlResource);
+    found_ = !browser_->document()->isEmpty();
+    smooth_pictures();
+  }
+  if (!found_) {
+    const QString where =
+        page.isEmpty() ? QStringLiteral("help/help.htm") : QDir::toNativeSeparators(page);
+    browser_->setHtml(
+        "<h2>Plindle Help</h2><p>The help page was not found: " + where.toHtmlEscaped() + "</p>");
+    open_in_browser_->setEnabled(false);
+  }
+  resize(kWidth, kHeight);
+}
+
+void HelpWindow::follow(const QUrl& link) {
+  const QUrl url = page_url_.resolved(link);
+  // The page itself, or another page beside it: shown here, with history.
+  if (found_ && is_page(url)) {
+    browser_->setSource(url, QTextDocument::HtmlResource);
+    return;
+  }
+  // Out to the web or the mail program, never to anything that runs.
+  const QString scheme = url.scheme().toLower();
+  if (scheme == "http" || scheme == "https" || scheme == "mailto") {
+    if (!open_url(url)) say("Could not open " + url.toDisplayString() + ".");
+    return;
+  }
+  say("Not followed: " + url.toDisplayString());
+}
+
+void HelpWindow::smooth_pictures() {
+  QTextDocument* doc = browser_->document();
+  const qreal ratio = devicePixelRatioF();
+  for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextCharFormat format = it.fragment().charFormat();
+      if (!format.isImageFormat()) continue;
+      const QTextImageFormat f = format.toImageFormat();
+      const QUrl name = doc->baseUrl().resolved(QUrl(f.name()));
+      const QVariant stored = doc->resource(QTextDocument::ImageResource, name);
+      QImage image = stored.userType() == QMetaType::QImage ? stored.value<QImage>()
+                     : stored.userType() == QMetaType::QPixmap
+                         ? stored.value<QPixmap>().toImage()
+                         : QImage::fromData(stored.toByteArray());
+      if (image.isNull() || f.width() <= 0) continue;
+      const double height =
+          f.height() > 0 ? f.height() : f.width() * image.height() / image.width();
+      const QSize size = (QSizeF(f.width(), height) * ratio).toSize();
+      if (image.size() == size) continue;
+      image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+      image.setDevicePixelRatio(ratio);
+      doc->addResource(QTextDocument::ImageResource, name, image);
+    }
+}
+
+void HelpWindow::open_in_browser() {
+  if (!found_) return;
+  if (!open_url(page_url_))
+    say("No browser could be started. The page is " +
+        QDir::toNativeSeparators(page_url_.toLocalFile()));
+}
+
+void HelpWindow::say(const QString& text) {
+  said_ = text;
+  status_->setText(text);
+}
+
+void HelpWindow::open_beside(QWidget* machine) {
+  if (!isVisible()) place_beside(machine);
+  setWindowState(windowState() & ~Qt::WindowMinimized);
+  show();
+  raise();
+  activateWindow();
+  browser_->setFocus();
+}
+
+void HelpWindow::place_beside(QWidget* machine) {
+  QScreen* screen = machine ? machine->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect available = screen->availableGeometry();
+  // Our own frame once the window manager has framed us; until then, the
+  // machine's, which the same window manager drew.
+  QMargins frame = frame_margins(this);
+  if (frame.isNull() && machine) frame = frame_margins(machine);
+  const int frame_w = frame.left() + frame.right();
+
+  // Sizes of the whole window, frame included. Narrower beside the machine
+  // rather than over it, as long as the page still reads well.
+  const QRect m = machine ? machine->frameGeometry() : QRect(available.center(), QSize(1, 1));
+  const int want = std::min(kWidth + frame_w, available.width());
+  const int least = std::min(kMinWidth + frame_w, want);
+  const int right_room = available.right() - m.right();
+  const int left_room = m.left() - available.left();
+  const int width = right_room >= least  ? std::min(want, right_room)
+                    : left_room >= least ? std::min(want, left_room)
+                                         : want;
+  const int height = std::min(kHeight + frame.top() + frame.bottom(), available.height());
+
+  const QRect placed = beside(m, QSize(width, height), available);
+  move(placed.topLeft());
+  resize(placed.size().shrunkBy(frame));
+}
+
+}  // namespace plindle
