@@ -241,14 +241,10 @@ const QImage& Kit::sprite(const QString& key, QSizeF size,
   return cached(key, [&] { return render(size, scale_, paint); });
 }
 
-const QImage& Kit::symbol(StripSymbol s, QSizeF box, bool small) {
-  const QString key = QString("symbol-%1-%2x%3-%4")
-                          .arg(static_cast<int>(s))
-                          .arg(box.width())
-                          .arg(box.height())
-                          .arg(small);
-  return sprite(key, box,
-                [&](QPainter& q) { paint_symbol(q, s, QRectF(QPointF(0, 0), box), small); });
+const QImage& Kit::symbol(StripSymbol s, QSizeF box) {
+  const QString key =
+      QString("symbol-%1-%2x%3").arg(static_cast<int>(s)).arg(box.width()).arg(box.height());
+  return sprite(key, box, [&](QPainter& q) { paint_symbol(q, s, QRectF(QPointF(0, 0), box)); });
 }
 
 // ---- Reel windows and blur frames
@@ -719,70 +715,104 @@ std::pair<int, int> ink_columns(const QImage& image) {
   return right < left ? std::make_pair(0, image.width() - 1) : std::make_pair(left, right);
 }
 
-}  // namespace
+// The strip's frame and lettering.
+const QRectF kPayStrip(0, 0, 769, 26);
+const QRectF kPayInner = kPayStrip.adjusted(4, 3, -4, -3);
+const QSizeF kPaySymbol(22, 16.5);
+constexpr double kPayTextGap = 2.5, kPaySeparator = 7, kPayBarGap = 1;
 
-void paint_pay_table(QPainter& p, Kit& kit) {
-  const QRectF box(0, 0, 769, 26);
-  glass(p, box.adjusted(1, 1, -1, -1), QColor(30, 6, 44), QColor(8, 0, 16), 4, 0.04);
-  chrome_ring(p, box, 1.8, 5);
-  const QRectF inner = box.adjusted(4, 3, -4, -3);
-  const QSizeF sym(22, 16.5);
+Lettering prize_lettering() {
   Lettering prize;
   prize.font = glass_font(15);
-  QLinearGradient g(0, inner.top(), 0, inner.bottom());
+  QLinearGradient g(0, kPayInner.top(), 0, kPayInner.bottom());
   g.setColorAt(0.0, QColor(255, 250, 200));
   g.setColorAt(0.5, QColor(255, 214, 40));
   g.setColorAt(1.0, QColor(230, 150, 0));
   prize.fill = g;
   prize.outline = QColor(0, 0, 0);
   prize.outline_width = 1.0;
+  return prize;
+}
 
-  struct Entry {
-    std::array<StripSymbol, 3> symbols;
-    QString text;
-    double text_width;
-  };
-  std::vector<Entry> entries;
+bool is_bar(StripSymbol s) {
+  return s == StripSymbol::gbar || s == StripSymbol::ybar || s == StripSymbol::rbar;
+}
+
+// A symbol's picture on the strip and the top of its place there. The BAR symbols become
+// stacks of thick bars the strip's height, three to a line with a little glass between them:
+// at this size colour and count are what tells them apart.
+std::pair<const QImage&, double> pay_picture(Kit& kit, StripSymbol s, double triple) {
+  if (!is_bar(s))
+    return {kit.symbol(s, kPaySymbol), kPayInner.center().y() - kPaySymbol.height() / 2};
+  const double scale = kit.scale();
+  const QSize size(static_cast<int>((triple - 2 * kPayBarGap) * scale / 3),
+                   qRound(kPayInner.height() * scale));
+  const QString key = QString("strip-bars-%1-%2").arg(static_cast<int>(s)).arg(size.width());
+  return {kit.cached(key, [&] { return strip_bars(s, size, scale); }), kPayInner.top()};
+}
+
+}  // namespace
+
+std::vector<PayStripLine> pay_strip_layout(Kit& kit) {
+  const Lettering prize = prize_lettering();
+  std::vector<PayStripLine> lines;
   double texts = 0;
   for (int lamp = 1; lamp <= 11; ++lamp) {
     for (const PayLine& line : kPayTable) {
       if (line.lamp != lamp) continue;
-      const QString t = prize_text(line.prize);
-      const double w = text_path(t, prize.font).boundingRect().width() + 2 * prize.outline_width;
-      entries.push_back({line_symbols(line), t, w});
+      PayStripLine l;
+      l.symbols = line_symbols(line);
+      l.prize = prize_text(line.prize);
+      const double w =
+          text_path(l.prize, prize.font).boundingRect().width() + 2 * prize.outline_width;
+      l.prize_box = QRectF(0, kPayInner.top(), w, kPayInner.height());
       texts += w;
+      lines.push_back(l);
     }
   }
   // Every line gets the same width for its three symbols; they close up (or overlap a little)
   // by their ink, so that narrow symbols do not stand apart.
-  const double n = static_cast<double>(entries.size());
-  const double text_gap = 2.5, separator = 7;
-  const double triple = (inner.width() - texts - n * text_gap - (n - 1) * separator) / n;
+  const double n = static_cast<double>(lines.size());
+  const double triple =
+      (kPayInner.width() - texts - n * kPayTextGap - (n - 1) * kPaySeparator) / n;
   const double scale = kit.scale();
-  double x = inner.left();
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    const Entry& e = entries[i];
+  double x = kPayInner.left();
+  for (PayStripLine& l : lines) {
     std::array<std::pair<int, int>, 3> ink;
     double ink_sum = 0;
     for (std::size_t k = 0; k < 3; ++k) {
-      ink[k] = ink_columns(kit.symbol(e.symbols[k], sym, true));
+      ink[k] = ink_columns(pay_picture(kit, l.symbols[k], triple).first);
       ink_sum += (ink[k].second - ink[k].first + 1) / scale;
     }
     const double space = (triple - ink_sum) / 2;
     double at = x;
     for (std::size_t k = 0; k < 3; ++k) {
-      const QImage& image = kit.symbol(e.symbols[k], sym, true);
-      blit(p, QPointF(at - ink[k].first / scale, inner.center().y() - sym.height() / 2), image);
+      const auto [image, top] = pay_picture(kit, l.symbols[k], triple);
+      l.images[k] = &image;
+      l.pictures[k] = QRectF(QPointF(at - ink[k].first / scale, top), QSizeF(image.size()) / scale);
       at += (ink[k].second - ink[k].first + 1) / scale + space;
     }
-    x += triple + text_gap;
-    letter(p, e.text, QRectF(x, inner.top(), e.text_width, inner.height()), prize);
-    x += e.text_width;
-    if (i + 1 < entries.size()) {
-      p.fillRect(QRectF(x + separator / 2 - 0.5, inner.top() + 2, 1, inner.height() - 4),
+    x += triple + kPayTextGap;
+    l.prize_box.moveLeft(x);
+    x += l.prize_box.width() + kPaySeparator;
+  }
+  return lines;
+}
+
+void paint_pay_table(QPainter& p, Kit& kit) {
+  glass(p, kPayStrip.adjusted(1, 1, -1, -1), QColor(30, 6, 44), QColor(8, 0, 16), 4, 0.04);
+  chrome_ring(p, kPayStrip, 1.8, 5);
+  const Lettering prize = prize_lettering();
+  const std::vector<PayStripLine> lines = pay_strip_layout(kit);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const PayStripLine& l = lines[i];
+    for (std::size_t k = 0; k < 3; ++k)
+      blit(p, l.pictures[k].topLeft(), *l.images[k]);
+    letter(p, l.prize, l.prize_box, prize);
+    if (i + 1 < lines.size())
+      p.fillRect(QRectF(l.prize_box.right() + kPaySeparator / 2 - 0.5, kPayInner.top() + 2, 1,
+                        kPayInner.height() - 4),
                  QColor(255, 255, 255, 70));
-      x += separator;
-    }
   }
 }
 

@@ -4,10 +4,13 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <array>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "reels/strip.hpp"
 
@@ -21,7 +24,7 @@ class Kit {
   // Device pixels per pixel at 100%.
   double scale() const { return scale_; }
   // A symbol fitted into a box of the given size at 100%.
-  const QImage& symbol(StripSymbol s, QSizeF box, bool small = false);
+  const QImage& symbol(StripSymbol s, QSizeF box);
   // An image made once per scale under a key.
   const QImage& cached(const QString& key, const std::function<QImage()>& make);
   // A piece painted once, in its own coordinates of `size` at 100%.
@@ -53,6 +56,18 @@ void paint_coins(QPainter& p, Kit& kit);
 void paint_grid_frame(QPainter& p, Kit& kit);
 void paint_band(QPainter& p, Kit& kit);
 void paint_pay_table(QPainter& p, Kit& kit);
+// How paint_pay_table lays out a line of the strip, in its coordinates at 100%: the three
+// symbols, the place of each one's picture (drawn from the kit, valid while the kit lives) and
+// the prize.
+struct PayStripLine {
+  std::array<StripSymbol, 3> symbols{};
+  std::array<QRectF, 3> pictures;
+  std::array<const QImage*, 3> images{};
+  QString prize;
+  QRectF prize_box;
+};
+// The strip's lines in ladder order, at the kit's scale.
+std::vector<PayStripLine> pay_strip_layout(Kit& kit);
 void paint_legend(QPainter& p, Kit& kit);
 void paint_statistics_background(QPainter& p, Kit& kit);  // 426 x 309
 void paint_splash_banner(QPainter& p, Kit& kit);          // 480 x 300

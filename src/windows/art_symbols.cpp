@@ -3,6 +3,7 @@
 
 #include <QLinearGradient>
 #include <QPainterPath>
+#include <algorithm>
 
 #include "windows/art_paint.hpp"
 
@@ -60,7 +61,7 @@ QString symbol_source(StripSymbol s) {
   return QString(":/symbols/%1.svg").arg(source_name(s));
 }
 
-void paint_symbol(QPainter& p, StripSymbol s, const QRectF& box, bool small) {
+void paint_symbol(QPainter& p, StripSymbol s, const QRectF& box) {
   // Fit the 4:3 design into the box.
   double w = box.width(), h = box.height();
   if (w / h > kSymbolWidth / kSymbolHeight)
@@ -77,14 +78,6 @@ void paint_symbol(QPainter& p, StripSymbol s, const QRectF& box, bool small) {
   if (const int bars = bar_count(s)) {
     for (int i = 1; i <= bars; ++i) {
       const QRectF slot = svg_element(source, QString("lettering%1").arg(i), r);
-      if (small) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(bar_colour(s));
-        const QRectF band = slot.adjusted(slot.width() * 0.1, slot.height() * 0.2,
-                                          -slot.width() * 0.1, -slot.height() * 0.2);
-        p.drawRoundedRect(band, band.height() / 2, band.height() / 2);
-        continue;
-      }
       QFont f = glass_font(100);
       f.setLetterSpacing(QFont::PercentageSpacing, 108);
       QPainterPath path = fit_path(text_path("BAR", f), slot);
@@ -118,6 +111,38 @@ void paint_symbol(QPainter& p, StripSymbol s, const QRectF& box, bool small) {
     letter_path(p, path, style);
   }
   p.restore();
+}
+
+QImage strip_bars(StripSymbol s, QSize size, double scale) {
+  QImage image = canvas(size);
+  const int count = bar_count(s);
+  if (count == 0) return image;
+  // Every bar as thick as in a stack of three, so the count reads from the stack's height too;
+  // edges on whole device pixels, so the dark lines between bars stay sharp.
+  const int edge = std::max(1, qRound(scale));
+  const int bar = (size.height() - 4 * edge) / 3;
+  const int stack = count * bar + (count + 1) * edge;
+  const QColor c = bar_colour(s);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  const double radius = bar * 0.35;
+  int y = (size.height() - stack) / 2;
+  for (int i = 0; i < count; ++i, y += bar + edge) {
+    const QRectF outline(0, y, size.width(), bar + 2 * edge);
+    p.setBrush(QColor(0, 0, 0));
+    p.drawRoundedRect(outline, radius + edge, radius + edge);
+    // Lit from above: a pale upper edge, a shaded lower one.
+    const QRectF face = outline.adjusted(edge, edge, -edge, -edge);
+    QLinearGradient g(face.topLeft(), face.bottomLeft());
+    g.setColorAt(0.0, lighter(c, 0.6));
+    g.setColorAt(0.3, c);
+    g.setColorAt(0.7, c);
+    g.setColorAt(1.0, darker(c, 0.35));
+    p.setBrush(g);
+    p.drawRoundedRect(face, radius, radius);
+  }
+  return image;
 }
 
 }  // namespace plindle::art

@@ -8,10 +8,12 @@
 #include <QRegularExpression>
 #include <QtTest>
 #include <map>
+#include <set>
 
 #include "ground/slots.hpp"
 #include "reels/strip.hpp"
 #include "windows/art_paint.hpp"
+#include "windows/art_pieces.hpp"
 #include "windows/image_store.hpp"
 
 using namespace plindle;
@@ -322,6 +324,55 @@ class TestImageStore : public QObject {
       else
         QCOMPARE(here, dark);
     }
+  }
+
+  // On the pay-table strip each BAR symbol shows its colour and its number of bars: down the
+  // middle of its picture, one run of its colour for each bar and none of the other two.
+  void pay_strip_bars_show_colour_and_count_data() {
+    QTest::addColumn<double>("zoom");
+    for (double zoom : {1.0, 1.5, 2.0}) QTest::addRow("%d%%", qRound(zoom * 100)) << zoom;
+  }
+  void pay_strip_bars_show_colour_and_count() {
+    QFETCH(double, zoom);
+    enum Colour { green, yellow, red, other };
+    auto colour_of = [](QRgb c) {
+      const int r = qRed(c), g = qGreen(c), b = qBlue(c);
+      if (r > 180 && g < 110 && b < 110) return red;
+      if (r > 180 && g > 160 && b < 110) return yellow;
+      if (g > 160 && r < 140 && b < 140) return green;
+      return other;
+    };
+    const std::map<StripSymbol, std::pair<Colour, int>> bars = {
+        {StripSymbol::gbar, {green, 1}}, {StripSymbol::ybar, {yellow, 2}},
+        {StripSymbol::rbar, {red, 3}}};
+    const QImage strip = rgb(store(zoom).pixmap(Image::paytable));
+    art::Kit kit(zoom);
+    std::set<StripSymbol> seen;
+    for (const art::PayStripLine& line : art::pay_strip_layout(kit)) {
+      for (std::size_t k = 0; k < 3; ++k) {
+        const auto expected = bars.find(line.symbols[k]);
+        if (expected == bars.end()) continue;
+        seen.insert(line.symbols[k]);
+        const QRectF box = line.pictures[k];
+        const QRect r = QRectF(box.topLeft() * zoom, box.size() * zoom).toAlignedRect();
+        QVERIFY(strip.rect().contains(r));
+        std::map<Colour, int> runs;
+        Colour before = other;
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+          const Colour c = colour_of(strip.pixel(r.center().x(), y));
+          if (c != other && c != before) ++runs[c];
+          before = c;
+        }
+        const auto [colour, count] = expected->second;
+        QVERIFY2(runs.size() == 1 && runs[colour] == count,
+                 qPrintable(QString("%1, symbol %2: %3 runs of its colour, %4 colours")
+                                .arg(line.prize)
+                                .arg(k + 1)
+                                .arg(runs[colour])
+                                .arg(runs.size())));
+      }
+    }
+    QCOMPARE(seen.size(), bars.size());
   }
 
   void side_screens_and_icon() {
