@@ -9,7 +9,7 @@ if(NOT rc EQUAL 0)
 endif()
 foreach(f bin/plindle bin/plindle-cli share/plindle/help/help.htm
           share/plindle/sounds/reelstop.wav share/plindle/sounds/norepeat.wav
-          share/plindle/factory/game.dat
+          share/plindle/factory/game.dat share/plindle/help/first-game.png
           share/applications/plindle.desktop share/icons/hicolor/256x256/apps/plindle.png)
   if(NOT EXISTS ${prefix}/${f})
     message(FATAL_ERROR "not installed: ${f}")

@@ -4,17 +4,16 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSettings>
-#include <QUrl>
 
 #include "windows/about_window.hpp"
 #include "windows/books_window.hpp"
+#include "windows/help_window.hpp"
 #include "windows/image_store.hpp"
 #include "windows/machine_view.hpp"
 #include "windows/placement.hpp"
@@ -229,6 +228,7 @@ void MachineWindow::closeEvent(QCloseEvent* event) {
   if (statistics_) statistics_->close();
   if (about_) about_->close();
   if (books_window_) books_window_->close();
+  if (help_) help_->close();
   event->accept();
 }
 
@@ -290,10 +290,14 @@ QString MachineWindow::help_page() {
 }
 
 void MachineWindow::open_help() {
-  // A local file path handed to the desktop: no shell, no command line. A
-  // missing page or no viewer: nothing happens.
-  QString page = help_page();
-  if (!page.isEmpty()) QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+  // The guide in a window of our own, beside the machine: it opens whether or
+  // not the desktop has a browser; the browser is only its extra.
+  if (!help_) help_ = new HelpWindow(help_page(), this);
+  help_->open_beside(this);
+}
+
+QWidget* MachineWindow::help_window() const {
+  return help_.data();
 }
 
 void MachineWindow::open_about() {

@@ -17,6 +17,7 @@ class QActionGroup;
 namespace plindle {
 
 class BooksHistory;
+class HelpWindow;
 class ImageStore;
 class MachineView;
 class StatisticsWindow;
@@ -51,6 +52,8 @@ class MachineWindow : public QMainWindow, public Dialogs, public Shell {
   void open_books();
   QWidget* books_window() const { return books_window_.data(); }
   const BooksHistory& books_history() const { return *books_; }
+  // The help window (once opened).
+  QWidget* help_window() const;
 
   // Dialogs
   void warning(std::string_view text) override;
@@ -102,6 +105,7 @@ class MachineWindow : public QMainWindow, public Dialogs, public Shell {
   QPointer<QWidget> about_;
   std::unique_ptr<BooksHistory> books_;
   QPointer<QWidget> books_window_;
+  QPointer<HelpWindow> help_;
 };
 
 }  // namespace plindle

@@ -10,6 +10,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QtTest>
 
 #include "machine/start_up.hpp"
@@ -128,6 +129,31 @@ class FirstMinutesTest : public QObject {
     stats->close();
     f.window.open_statistics();
     QTRY_COMPARE(stats->frameGeometry().topLeft(), QPoint(300, 700));
+  }
+
+  // F1 and Help > Contents open the guide in a window of the program's own,
+  // beside the machine, whatever browser the desktop has.
+  void help_opens_beside_the_machine() {
+    Fixture f;
+    f.window.show();
+    f.window.move(100, 100);
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    QAction* contents = f.window.action(MenuId::condial);
+    QCOMPARE(contents->shortcut(), QKeySequence(Qt::Key_F1));
+    contents->trigger();
+    QWidget* help = f.window.help_window();
+    QVERIFY(help);
+    QCOMPARE(help->objectName(), QString("helpWindow"));
+    QTRY_VERIFY(help->isVisible());
+    QCOMPARE(help->parentWidget(), &f.window);
+    QVERIFY(available().contains(help->frameGeometry()));
+    QTRY_VERIFY(!help->frameGeometry().intersects(f.window.frameGeometry()));
+    auto* page = help->findChild<QTextBrowser*>("helpBrowser");
+    QVERIFY(page);
+    QVERIFY2(page->toPlainText().contains("Your first game"), qPrintable(page->toPlainText().left(200)));
+    // Opened again, it is the same window.
+    contents->trigger();
+    QCOMPARE(f.window.help_window(), help);
   }
 
   // Every button and lamp says what it is; buttons name their key.
