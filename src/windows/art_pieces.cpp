@@ -17,6 +17,8 @@
 #include "payouts/pay_table.hpp"
 #include "windows/art_paint.hpp"
 #include "windows/art_symbols.hpp"
+#include "windows/led_display.hpp"
+#include "windows/machine_view.hpp"
 
 namespace plindle::art {
 
@@ -590,6 +592,27 @@ const QImage& bulb(Kit& kit, double r, const QColor& colour, bool lit) {
       });
 }
 
+// What the two ends of the display show, printed under them: the bank from the first cell,
+// the credits 16 cells after a bank such as £0.00 (show_bank_and_credits), from cell 21.
+void display_captions(QPainter& p, double scale) {
+  const QRectF display(kDisplayRect.left, kDisplayRect.top, kDisplayRect.width,
+                       kDisplayRect.height);
+  // Base line and cap height on whole device pixels, so the small letters stay crisp.
+  auto snap = [scale](double v) { return std::round(v * scale) / scale; };
+  const double cap = snap(8);
+  Lettering caption;
+  caption.font = glass_font(cap / cap_height(1));
+  caption.font.setLetterSpacing(QFont::PercentageSpacing, 112);
+  caption.fill = QColor(255, 226, 140);
+  caption.outline = QColor(0, 0, 0);
+  const double base_line = snap(display.bottom() + 2 + cap);
+  for (const auto& [text, cell] : {std::make_pair("BANK", 0), std::make_pair("CREDITS", 21)}) {
+    const QPainterPath path = text_path(text, caption.font, 0, false);
+    const double left = snap(LedPainter::dot_rect(display, cell, 0, 0).left());
+    letter_path(p, path.translated(left - path.boundingRect().left(), base_line), caption);
+  }
+}
+
 }  // namespace
 
 void paint_logo(QPainter& p, Kit& kit, bool second) {
@@ -602,6 +625,7 @@ void paint_logo(QPainter& p, Kit& kit, bool second) {
     q.setClipRect(svg_element(source, "sky", box));
     rays(q, QPointF(396, 40), 460, 44, QColor(255, 70, 40, 40), QColor(0, 0, 0, 0));
     q.restore();
+    display_captions(q, kit.scale());
   }));
   // A jackpot bell either side of the name, swinging the other way in the second logo.
   for (const auto& [centre, turn] :

@@ -7,14 +7,20 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QtTest>
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
 #include "ground/slots.hpp"
+#include "machine/display_options.hpp"
 #include "reels/strip.hpp"
 #include "windows/art_paint.hpp"
 #include "windows/art_pieces.hpp"
 #include "windows/image_store.hpp"
+#include "windows/led_display.hpp"
+#include "windows/led_font.hpp"
+#include "windows/machine_view.hpp"
 
 using namespace plindle;
 
@@ -373,6 +379,54 @@ class TestImageStore : public QObject {
       }
     }
     QCOMPARE(seen.size(), bars.size());
+  }
+
+  // Both logos print BANK and CREDITS under the display, each starting under the cell where the
+  // display line puts the bank or the credits; the display does not cover them.
+  void display_captions_data() {
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<Image>("logo");
+    for (double zoom : {1.0, 1.5, 2.0})
+      for (Image logo : {Image::title, Image::title2})
+        QTest::addRow("%s@%d", image_name(logo).data(), qRound(zoom * 100)) << zoom << logo;
+  }
+  void display_captions() {
+    QFETCH(double, zoom);
+    QFETCH(Image, logo);
+    Machine m;
+    m.bank = 0;
+    m.credits = 20;
+    show_bank_and_credits(m);
+    const std::vector<char32_t> cells = led_cells(m.display.text);
+    const int credits_cell =
+        static_cast<int>(cells.rend() - std::find(cells.rbegin(), cells.rend(), U' '));
+
+    const QImage image = rgb(store(zoom).pixmap(logo));
+    const QRectF display(kDisplayRect.left, kDisplayRect.top, kDisplayRect.width,
+                         kDisplayRect.height);
+    const double pitch = LedPainter::dot_rect(display, 1, 0, 0).left() -
+                         LedPainter::dot_rect(display, 0, 0, 0).left();
+    // The band under the display, above the well's lower rim.
+    const int top = qCeil(display.bottom() * zoom), bottom = qFloor((display.bottom() + 11) * zoom);
+    for (const int cell : {0, credits_cell}) {
+      const double start = LedPainter::dot_rect(display, cell, 0, 0).left();
+      // The first column with bright ink from most of a cell before the caption's (clear of the
+      // well's rim) to three cells after; none where the search starts.
+      const int first = qFloor((start - 0.75 * pitch) * zoom);
+      int ink = -1;
+      for (int x = first; x < qCeil((start + 3 * pitch) * zoom) && ink < 0; ++x)
+        for (int y = top; y <= bottom; ++y)
+          if (qGray(image.pixel(x, y)) > 150) {
+            ink = x;
+            break;
+          }
+      QVERIFY2(ink > first, qPrintable(QString("no caption starts under cell %1").arg(cell)));
+      QVERIFY2(std::abs(ink / zoom - start) < pitch / 2,
+               qPrintable(QString("cell %1: caption at %2, the cell at %3")
+                              .arg(cell)
+                              .arg(ink / zoom)
+                              .arg(start)));
+    }
   }
 
   void side_screens_and_icon() {
