@@ -153,8 +153,9 @@ int shot(const QCommandLineParser& args, double zoom, std::optional<std::uint64_
   if (args.isSet("data-dir")) options.data_dir = args.value("data-dir").toStdString();
   // What the script opened besides the machine window is shown in the picture's company.
   struct Opened : Shell {
-    bool about = false;
+    bool about = false, help = false;
     void open_about() override { about = true; }
+    void open_help() override { help = true; }
   } opened;
   options.shell = &opened;
   bool saved = false;
@@ -168,7 +169,8 @@ int shot(const QCommandLineParser& args, double zoom, std::optional<std::uint64_
     QApplication::processEvents();
     saved = window.grab().save(out);
     if (!saved) error = "cannot write the picture '" + out + "'";
-    // The side windows the script left open, each beside the picture: OUT-statistics.png, OUT-about.png.
+    // The side windows the script left open, each beside the picture:
+    // OUT-statistics.png, OUT-about.png, OUT-help.png.
     QString base = out.endsWith(".png", Qt::CaseInsensitive) ? out.chopped(4) : out;
     if (saved && m.stats.open) {
       window.open_statistics();
@@ -179,6 +181,11 @@ int shot(const QCommandLineParser& args, double zoom, std::optional<std::uint64_
       window.open_about();
       QApplication::processEvents();
       saved = window.findChild<QDialog*>("frmAbout")->grab().save(base + "-about.png");
+    }
+    if (saved && opened.help) {
+      window.open_help();
+      QApplication::processEvents();
+      saved = window.help_window()->grab().save(base + "-help.png");
     }
     if (!saved && error.isEmpty()) error = "cannot write the pictures beside '" + out + "'";
   };

@@ -22,7 +22,7 @@ bool about_sound(const char* category, const QString& text) {
 // Notes about the machine the program runs on, none of them a fault of the game.
 bool about_the_desktop(const QString& text) {
   return text.contains("XDG_RUNTIME_DIR") || text.contains("runtime directory") ||
-         text.contains("propagateSizeHints");
+         text.startsWith("This plugin does not support");
 }
 
 }  // namespace
