@@ -65,7 +65,7 @@ class Rig : public CueSink, public Dialogs {
 
   Image image(SlotId s) const { return m.slot(s).image; }
   bool enabled(SlotId s) const { return m.slot(s).enabled; }
-  const std::string& display() const { return m.display.text; }
+  const std::string& display() const { return m.display().text; }
   std::vector<Cue> take_cues() { return std::exchange(cues, {}); }
 
   Machine m;

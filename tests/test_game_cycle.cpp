@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "holds_nudges/holds.hpp"
 #include "machine/game_cycle.hpp"
 #include "reel_helpers.hpp"
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "machine/display_options.hpp"
+#include "ground/shared.hpp"
 #include "machine/start_up.hpp"
 #include "reel_helpers.hpp"
 
@@ -29,7 +29,7 @@ TEST(BankAndCreditsLine, BankSixteenSpacesCredits) {
     m.bank = c.bank;
     m.credits = c.credits;
     show_bank_and_credits(m);
-    EXPECT_EQ(m.display.text, std::string(c.bank_text) + std::string(16, ' ') + c.credits_text);
+    EXPECT_EQ(m.display().text, std::string(c.bank_text) + std::string(16, ' ') + c.credits_text);
   }
 }
 
@@ -59,7 +59,7 @@ TEST_F(Options, ColourItems) {
       m.choose(before.item);
       m.choose(c.item);
       EXPECT_EQ(m.led_colour, c.option);
-      EXPECT_EQ(m.display.colour, c.colour);
+      EXPECT_EQ(m.display().colour, c.colour);
       for (MenuId other : all) EXPECT_EQ(m.is_checked(other), other == c.item);
     }
   }
@@ -181,7 +181,7 @@ TEST(StartUp, WindowsLampsButtonsAndValues) {
   EXPECT_EQ(m.line_symbol3, Word::unset);
   EXPECT_EQ(m.money_in, 12.5f);
   EXPECT_EQ(m.reel2_pos, 9);
-  EXPECT_EQ(m.display.text, test::bank_line("20"));
+  EXPECT_EQ(m.display().text, test::bank_line("20"));
 }
 
 TEST(StartUp, OptionsFromTheSavedFile) {
@@ -197,7 +197,7 @@ TEST(StartUp, OptionsFromTheSavedFile) {
   EXPECT_TRUE(m.is_checked(MenuId::flon));
   EXPECT_FALSE(m.is_checked(MenuId::floff));
   EXPECT_TRUE(m.is_checked(MenuId::blueled));
-  EXPECT_EQ(m.display.colour, 16776960);
+  EXPECT_EQ(m.display().colour, 16776960);
 }
 
 TEST(StartUp, UnexpectedOptionValues) {
@@ -217,7 +217,7 @@ TEST(StartUp, UnexpectedOptionValues) {
     EXPECT_FALSE(m.is_checked(item)) << menu_item(item).name;
   EXPECT_TRUE(m.is_checked(MenuId::soundoff));
   EXPECT_TRUE(m.is_checked(MenuId::floff));
-  EXPECT_EQ(m.display.colour, 123);
+  EXPECT_EQ(m.display().colour, 123);
   EXPECT_EQ(m.led_colour, 7);
 }
 
@@ -228,7 +228,7 @@ TEST(StartUp, UnreadableFileSkipsTheOptionSteps) {
   machine_window_load(m);
   for (std::size_t i = 0; i < kMenuCount; ++i)
     EXPECT_FALSE(m.is_checked(static_cast<MenuId>(i))) << menu_item(static_cast<MenuId>(i)).name;
-  EXPECT_EQ(m.display.text, "");
+  EXPECT_EQ(m.display().text, "");
   EXPECT_EQ(m.credits, 20);
   // What was read before the failure is kept.
   EXPECT_EQ(m.money_in, 12.5f);

@@ -176,12 +176,12 @@ TEST_F(SavedFileOnDisk, StartUpAppliesTheOptionsAndExitSavesThem) {
   r.m.file = &file;
   machine_window_load(r.m);
   EXPECT_EQ(r.m.credits, 20);
-  EXPECT_EQ(r.m.display.text, "£0.00                20");
+  EXPECT_EQ(r.m.display().text, "£0.00                20");
   EXPECT_TRUE(r.m.is_checked(MenuId::soundoff));
   EXPECT_TRUE(r.m.is_checked(MenuId::floff));  // "maybe" is not "yes"
   EXPECT_TRUE(r.m.is_checked(MenuId::sre));
   EXPECT_TRUE(r.m.is_checked(MenuId::blueled));
-  EXPECT_EQ(r.m.display.colour, 16776960);
+  EXPECT_EQ(r.m.display().colour, 16776960);
   r.m.choose(MenuId::redled);
   r.m.choose(MenuId::exgam);
   EXPECT_TRUE(r.m.ended);
@@ -204,7 +204,7 @@ TEST_F(SavedFileOnDisk, ColourOutsideTheOptionsChecksNoColour) {
     for (MenuId item : {MenuId::redled, MenuId::pled, MenuId::pinkled, MenuId::blueled,
                         MenuId::yelled, MenuId::gled})
       EXPECT_FALSE(m.is_checked(item));
-    EXPECT_EQ(m.display.colour, 0);
+    EXPECT_EQ(m.display().colour, 0);
     EXPECT_TRUE(m.is_checked(MenuId::soundoff));
   }
 }
@@ -217,7 +217,7 @@ TEST_F(SavedFileOnDisk, MissingOrBadFileLeavesNoOptionsAndNoSound) {
     m.file = &file;
     machine_window_load(m);
     EXPECT_EQ(m.sound, Word::unset);
-    EXPECT_EQ(m.display.text, "");
+    EXPECT_EQ(m.display().text, "");
     EXPECT_FALSE(m.is_checked(MenuId::soundon));
     EXPECT_FALSE(m.is_checked(MenuId::soundoff));
     EXPECT_FALSE(m.is_checked(MenuId::fre));

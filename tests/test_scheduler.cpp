@@ -8,6 +8,7 @@
 
 #include "ground/machine.hpp"
 #include "ground/timers.hpp"
+#include "machine/rules.hpp"
 #include "platform/scheduler.hpp"
 
 namespace plindle {
@@ -134,6 +135,7 @@ TEST(Scheduler, RealTimeLaggardTicksOnceAndReschedulesFromNow) {
 
 TEST(MachineClock, PumpInRealTimeRunsEachDueTimerOnce) {
   Machine m;
+  m.rules = &machine_rules();
   m.reelspin_mode = 2;
   m.anim_step = 1;
   m.held1 = m.held2 = m.held3 = Word::no;

@@ -258,7 +258,7 @@ TEST(SoakScript, ReplaysToTheSameMachine) {
       EXPECT_EQ(m.money_out, run.machine().money_out) << books.name;
       EXPECT_EQ(m.reel1_pos, run.machine().reel1_pos) << books.name;
       EXPECT_EQ(m.reel3_pos, run.machine().reel3_pos) << books.name;
-      EXPECT_EQ(m.display.text, run.machine().display.text) << books.name;
+      EXPECT_EQ(m.display().text, run.machine().display().text) << books.name;
       EXPECT_EQ(m.scheduler.running_mask(), run.machine().scheduler.running_mask()) << books.name;
     };
     std::istringstream in(script);

@@ -293,7 +293,7 @@ TEST_F(FileFaults, AGameDatThatCannotBeOpenedGivesTheFreshMachine) {
       SavedFile f(folder, calls);
       Started s(f);
       bool fresh = s.m.credits == 20 && s.m.money_in == 0 && s.m.sound == Word::unset &&
-                   s.m.display.text.empty() && !s.m.is_checked(MenuId::soundoff);
+                   s.m.display().text.empty() && !s.m.is_checked(MenuId::soundoff);
       s.m.choose(MenuId::exgam);
       std::string out = std::string(fresh ? "fresh" : "not fresh") +
                         (s.messages.empty() ? ", saved" : ", " + s.messages[0]);

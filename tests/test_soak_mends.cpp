@@ -78,7 +78,7 @@ TEST(SoakMends, ASpinInTakenBackLeavesLaterPaidSpinsAlone) {
   ASSERT_TRUE(m.running(TimerId::reelspin2));
   r.rnd({Rig::pos(5), Rig::pick(2, 6), Rig::pick(2, 2)});  // reel 3; no offer; no nudges
   r.click(SlotId::hold2);
-  ASSERT_EQ(m.display.text, "      LET 'EM SPIN");
+  ASSERT_EQ(m.display().text, "      LET 'EM SPIN");
   ASSERT_TRUE(r.settle());
   EXPECT_TRUE(r.enabled(SlotId::start)) << "the paid game never finished";
   EXPECT_EQ(m.reel3_pos, 5);              // reel 3 spun and stopped as in any paid game

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "payouts/pay_table.hpp"
+#include "ground/shared.hpp"
 #include "payouts/win_line.hpp"
 #include "reels/strip.hpp"
 #include "case_names.hpp"

@@ -327,9 +327,9 @@ class Console {
           },
           f->member);
     } else if (item == "display" || item == "displayline") {
-      v = '"' + m_.display.text + '"';
+      v = '"' + m_.display().text + '"';
     } else if (item == "colour") {
-      v = std::to_string(m_.display.colour);
+      v = std::to_string(m_.display().colour);
     } else if (auto s = slot_by_name(item)) {
       const Slot& sl = m_.slot(*s);
       v = std::string(image_name(sl.image)) + (sl.enabled ? " enabled" : " disabled");

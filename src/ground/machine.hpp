@@ -59,8 +59,15 @@ class Shell {
   virtual void end_program() {}
 };
 
+struct Rules;
+
 struct Machine : MachineState {
   Machine();
+
+  // What each event does: the rules of play above the record, installed by
+  // the machine's start-up. Without them the record keeps its state and
+  // clicks, commands and ticks do nothing.
+  const Rules* rules = nullptr;
 
   // --- Platform hooks, all optional (null: silent, No to every question) ---
   CueSink* cue_sink = nullptr;
@@ -106,28 +113,26 @@ struct Machine : MachineState {
   // Everything that changed since the last call, for the front end to redraw.
   Changes take_changes();
 
-  // --- Image slots ---
-  std::array<Slot, kSlotCount> slots{};
-  const Slot& slot(SlotId s) const { return slots[static_cast<std::size_t>(s)]; }
+  // --- Image slots: read here, changed only through show and enable ---
+  const Slot& slot(SlotId s) const { return slots_[static_cast<std::size_t>(s)]; }
   bool shows(SlotId s, Image i) const { return slot(s).image == i; }
   void show(SlotId s, Image i);
   void enable(SlotId s) { set_enabled(s, true); }
   void disable(SlotId s) { set_enabled(s, false); }
   void set_enabled(SlotId s, bool on);
 
-  // --- Display ---
-  Display display;
+  // --- Display: read here, changed only through show_text and set_colour ---
+  const Display& display() const { return display_; }
   void show_text(std::string_view text);
   void set_colour(std::int32_t colour);
 
   // --- Menu check marks ---
-  std::array<bool, kMenuCount> checked{};
   void check(MenuId item, bool on) {
-    auto& mark = checked[static_cast<std::size_t>(item)];
+    auto& mark = checked_[static_cast<std::size_t>(item)];
     if (mark != on) changes_.menu = true;
     mark = on;
   }
-  bool is_checked(MenuId item) const { return checked[static_cast<std::size_t>(item)]; }
+  bool is_checked(MenuId item) const { return checked_[static_cast<std::size_t>(item)]; }
 
   // --- Message boxes (none shown without a front end; questions answer No) ---
   void warn(std::string_view text) {
@@ -180,6 +185,9 @@ struct Machine : MachineState {
   // The window's close box: saves and ends like Exit.
   void close_window();
 
+  // The last reel of a spin has stopped: the rules take the spin over.
+  void spin_finished();
+
   // Counts of play events, for reports.
   Tally tally;
 
@@ -199,13 +207,24 @@ struct Machine : MachineState {
   void dispatch(Event e);
   void tick(TimerId id);
   void run_pending();
-  void press(SlotId s);
-  void command(MenuId item);
 
+  std::array<Slot, kSlotCount> slots_{};
+  Display display_;
+  std::array<bool, kMenuCount> checked_{};
   bool in_event_ = false;
   bool ended_reported_ = false;
   std::vector<Event> pending_;
   Changes changes_;
+};
+
+// The rules of play, as the record calls them.
+struct Rules {
+  void (*press)(Machine&, SlotId);  // a click on an enabled button
+  void (*command)(Machine&, MenuId);
+  void (*statistics)(Machine&, Machine::StatsButton);
+  void (*close)(Machine&);
+  void (*tick)(Machine&, TimerId);
+  void (*spin_finished)(Machine&);
 };
 
 }  // namespace plindle

@@ -1,4 +1,4 @@
-// Slot and menu tables: names, places in the window, buttons, captions.
+// Slot and menu tables: names, buttons, captions.
 #include "ground/slots.hpp"
 
 namespace plindle {
@@ -11,60 +11,6 @@ constexpr std::array<std::string_view, kSlotCount> kSlotNames = {
 #undef PLINDLE_NAME
 };
 
-struct SlotLayout {
-  SlotId slot;
-  SlotRect rect;
-  bool button;
-};
-
-// Pixels of the 792 x 554 client area.
-constexpr SlotLayout kLayout[] = {
-    {SlotId::toplogo, {0, 0, 800, 115}, false},
-    {SlotId::Picture1, {608, 72, 65, 41}, true},
-    {SlotId::Image1, {8, 128, 187, 189}, false},
-    {SlotId::grid1, {24, 144, 49, 49}, false},
-    {SlotId::grid2, {80, 144, 49, 49}, false},
-    {SlotId::grid3, {136, 144, 49, 49}, false},
-    {SlotId::grid4, {24, 200, 49, 49}, false},
-    {SlotId::grid5, {80, 200, 49, 49}, false},
-    {SlotId::grid6, {136, 200, 49, 49}, false},
-    {SlotId::grid7, {24, 256, 49, 49}, false},
-    {SlotId::grid8, {80, 256, 49, 49}, false},
-    {SlotId::grid9, {136, 256, 49, 49}, false},
-    {SlotId::reel1, {200, 128, 119, 254}, false},
-    {SlotId::reel2, {320, 128, 119, 254}, false},
-    {SlotId::reel3, {440, 128, 119, 254}, false},
-    {SlotId::nudgepanel, {568, 128, 214, 192}, false},
-    {SlotId::Label1, {8, 320, 185, 57}, false},
-    {SlotId::nudgenow, {563, 328, 79, 47}, false},
-    {SlotId::cash11, {648, 328, 127, 119}, false},
-    {SlotId::cash1, {8, 392, 63, 55}, false},
-    {SlotId::cash2, {72, 392, 63, 55}, false},
-    {SlotId::cash3, {136, 392, 63, 55}, false},
-    {SlotId::cash4, {200, 392, 63, 55}, false},
-    {SlotId::cash5, {264, 392, 63, 55}, false},
-    {SlotId::cash6, {328, 392, 63, 55}, false},
-    {SlotId::cash7, {392, 392, 63, 55}, false},
-    {SlotId::cash8, {456, 392, 63, 55}, false},
-    {SlotId::cash9, {520, 392, 63, 55}, false},
-    {SlotId::cash10, {584, 392, 63, 55}, false},
-    {SlotId::image3, {8, 448, 769, 26}, false},
-    {SlotId::Image2, {0, 480, 798, 88}, false},
-    {SlotId::cancelbutton, {48, 496, 86, 56}, true},
-    {SlotId::hold1, {216, 496, 86, 56}, true},
-    {SlotId::hold2, {336, 496, 86, 56}, true},
-    {SlotId::hold3, {456, 496, 86, 56}, true},
-    {SlotId::stopper, {568, 496, 86, 56}, true},
-    {SlotId::start, {672, 496, 86, 56}, true},
-};
-static_assert(std::size(kLayout) == kSlotCount);
-
-constexpr bool layout_in_slot_order() {
-  for (std::size_t i = 0; i < kSlotCount; ++i)
-    if (static_cast<std::size_t>(kLayout[i].slot) != i) return false;
-  return true;
-}
-static_assert(layout_in_slot_order());
 
 constexpr MenuItemInfo kMenu[] = {
 #define PLINDLE_ITEM(n, menu, caption) {#n, menu, caption, false},
@@ -107,11 +53,17 @@ SlotId hold_slot(int k) {
   return static_cast<SlotId>(static_cast<int>(SlotId::hold1) + k - 1);
 }
 
-SlotRect slot_rect(SlotId slot) {
-  return kLayout[static_cast<std::size_t>(slot)].rect;
-}
 bool is_button(SlotId slot) {
-  return kLayout[static_cast<std::size_t>(slot)].button;
+  switch (slot) {
+    case SlotId::Picture1:
+    case SlotId::cancelbutton:
+    case SlotId::hold1:
+    case SlotId::hold2:
+    case SlotId::hold3:
+    case SlotId::stopper:
+    case SlotId::start: return true;
+    default: return false;
+  }
 }
 
 const MenuItemInfo& menu_item(MenuId id) {

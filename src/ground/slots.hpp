@@ -38,11 +38,6 @@ SlotId grid_slot(int k);  // 1..9
 SlotId reel_slot(int k);  // 1..3
 SlotId hold_slot(int k);  // 1..3
 
-struct SlotRect {
-  int left, top, width, height;
-};
-// Place and size in the machine window's client area.
-SlotRect slot_rect(SlotId slot);
 // Slots that take clicks.
 bool is_button(SlotId slot);
 

@@ -34,8 +34,9 @@ struct Tally {
   // The prize whose payment runs now, or -1: a state, not a count.
   std::int64_t paying_prize = -1;
 
-  // A win of this prize starts its presentation or payment.
-  void win(float prize);
+  // A win of the prize of this ladder lamp (0 to 10; -1 for none) starts its
+  // presentation or payment.
+  void win(int ladder);
   // One 20p step of a payment, taken from the Drift or else the Streak Pot.
   void paid_20p(bool from_drift);
   std::uint64_t steps_paid() const { return steps_from_drift + steps_from_streak_pot; }
@@ -43,8 +44,5 @@ struct Tally {
   // Adds every count of another tally (the machines of one run).
   Tally& operator+=(const Tally& other);
 };
-
-// The ladder prize index 0..10 of an amount, or -1.
-int prize_index(float prize);
 
 }  // namespace plindle

@@ -3,9 +3,8 @@
 // a hold against the DON'T HOLD ANY advice is a bad one.
 #include "holds_nudges/holds.hpp"
 
-#include "holds_nudges/nudging.hpp"
-#include "machine/display_options.hpp"
 #include "ground/machine.hpp"
+#include "ground/shared.hpp"
 
 namespace plindle {
 
@@ -41,10 +40,6 @@ void decide_hold_offer(Machine& m) {
 }
 
 void hold_reel(Machine& m, int k) {
-  if (m.nudges >= 1) {
-    nudge_reel(m, k);
-    return;
-  }
   if (m.hold_offer != Word::yes || m.held(k) == Word::yes) return;
   m.play(Cue::hold);
   m.held(k) = Word::yes;
@@ -127,6 +122,11 @@ void decide_hold_advice(Machine& m) {
     m.play(Cue::okeydoke);
     m.spin_in_due = Word::true_;
   }
+}
+
+void clear_holds(Machine& m) {
+  m.hold_offer = m.held1 = m.held2 = m.held3 = Word::no;
+  for (int k = 1; k <= 3; ++k) m.show(hold_slot(k), Image::holdpicdark);
 }
 
 }  // namespace plindle

@@ -6,10 +6,12 @@ namespace plindle {
 struct Machine;
 
 void decide_hold_offer(Machine& m);
-// hold_reel1..3: a hold button nudges its reel while nudges are left, else holds it.
+// Holds reel k when holds are offered and it is not held yet.
 void hold_reel(Machine& m, int k);
 void judge_holds(Machine& m);
 void click_cancel(Machine& m);
 void decide_hold_advice(Machine& m);
+// No hold offered, no reel held, the hold lamps dark.
+void clear_holds(Machine& m);
 
 }  // namespace plindle

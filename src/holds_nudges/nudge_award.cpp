@@ -2,7 +2,7 @@
 // is low, a random-nudges selector in the middle, skill nudges when high.
 #include "holds_nudges/nudge_award.hpp"
 
-#include "machine/game_cycle.hpp"
+#include "holds_nudges/holds.hpp"
 #include "ground/machine.hpp"
 #include "platform/format.hpp"
 
@@ -111,7 +111,7 @@ bool no_win_showing(const Machine& m) {
 
 void tick_nudge_text(Machine& m) {
   if (!no_win_showing(m)) return;
-  if (m.display.text != kNudgeNow) {
+  if (m.display().text != kNudgeNow) {
     m.show_text(kNudgeNow);
   } else if (m.nudges >= 2) {
     Line line;

@@ -4,14 +4,20 @@
 
 #include "holds_nudges/holds.hpp"
 #include "holds_nudges/nudge_award.hpp"
-#include "machine/credits.hpp"
-#include "machine/display_options.hpp"
 #include "ground/machine.hpp"
+#include "ground/shared.hpp"
 #include "payouts/win_line.hpp"
 #include "reels/strip.hpp"
 #include "streak/grid.hpp"
 
 namespace plindle {
+
+void click_hold(Machine& m, int k) {
+  if (m.nudges >= 1)
+    nudge_reel(m, k);
+  else
+    hold_reel(m, k);
+}
 
 void nudge_reel(Machine& m, int k) {
   int p = wrap_position(m.reel_pos(k)) - 1;

@@ -3,8 +3,8 @@
 #include "machine/credits.hpp"
 
 #include "holds_nudges/holds.hpp"
-#include "machine/display_options.hpp"
 #include "ground/machine.hpp"
+#include "ground/shared.hpp"
 
 namespace plindle {
 

@@ -6,14 +6,6 @@
 
 namespace plindle {
 
-void show_bank_and_credits(Machine& m) {
-  Line line;
-  line << money(m.bank);
-  line.append_spaces(16);
-  line << plain(m.credits);
-  m.show_text(line);
-}
-
 void choose_led_colour(Machine& m, int option) {
   m.led_colour = static_cast<std::int16_t>(option);
   const LedColour& c = kLedColours[static_cast<std::size_t>(option - 1)];

@@ -1,5 +1,5 @@
-// The display line's resting text, and the player's options: sound, reel-spin
-// speed, display colour and the flashing logo.
+// The player's options: sound, reel-spin speed, display colour and the
+// flashing logo.
 #pragma once
 
 #include <array>
@@ -26,8 +26,6 @@ constexpr std::array<LedColour, 6> kLedColours = {{
     {MenuId::gled, 8454016},
 }};
 
-// The bank in the currency format, sixteen spaces, the credits.
-void show_bank_and_credits(Machine& m);
 
 // Sets led_colour to option 1..6, the display colour and the check marks.
 void choose_led_colour(Machine& m, int option);

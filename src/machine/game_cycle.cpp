@@ -4,8 +4,8 @@
 #include "holds_nudges/holds.hpp"
 #include "holds_nudges/nudge_award.hpp"
 #include "machine/credits.hpp"
-#include "machine/display_options.hpp"
 #include "ground/machine.hpp"
+#include "ground/shared.hpp"
 #include "payouts/win_line.hpp"
 #include "streak/grid.hpp"
 
@@ -143,11 +143,6 @@ void finish_spin(Machine& m) {
     m.enable(SlotId::start);
   else
     m.show(SlotId::start, Image::startpicdark);
-}
-
-void clear_holds(Machine& m) {
-  m.hold_offer = m.held1 = m.held2 = m.held3 = Word::no;
-  for (int k = 1; k <= 3; ++k) m.show(hold_slot(k), Image::holdpicdark);
 }
 
 }  // namespace plindle

@@ -12,6 +12,5 @@ void tick_start_spin_in(Machine& m);
 void spin_in(Machine& m);
 void start_reel_stops(Machine& m);
 void finish_spin(Machine& m);
-void clear_holds(Machine& m);
 
 }  // namespace plindle

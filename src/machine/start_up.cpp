@@ -5,7 +5,9 @@
 #include <random>
 
 #include "ground/machine.hpp"
+#include "ground/shared.hpp"
 #include "machine/display_options.hpp"
+#include "machine/rules.hpp"
 
 namespace plindle {
 
@@ -45,8 +47,9 @@ std::uint64_t start_machine(Machine& m, const StartOptions& options) {
 }
 
 void machine_window_load(Machine& m) {
+  m.rules = &machine_rules();
   // Every button is enabled when the window opens; the flashing runs from now.
-  for (auto& s : m.slots) s.enabled = true;
+  for (std::size_t i = 0; i < kSlotCount; ++i) m.enable(static_cast<SlotId>(i));
   m.show(SlotId::Picture1, Image::coins);
   m.show(SlotId::Image1, Image::gridframe);
   m.show(SlotId::Image2, Image::blueband);
@@ -83,18 +86,6 @@ void machine_window_load(Machine& m) {
                                    : MenuId::rre,
             true);
   show_bank_and_credits(m);
-}
-
-}  // namespace plindle
-
-namespace plindle {
-
-void exit_game(Machine& m) {
-  if (m.ended) return;
-  std::string error;
-  if (m.file && !m.file->write(m, error)) m.tell("The machine could not be saved: " + error);
-  m.ended = true;
-  if (m.shell) m.shell->end_program();
 }
 
 }  // namespace plindle

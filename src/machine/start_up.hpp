@@ -35,8 +35,4 @@ std::uint64_t start_machine(Machine& m, const StartOptions& options);
 // Without a file (or with a bad one) the option steps are skipped.
 void machine_window_load(Machine& m);
 
-// Game menu Exit, and the close box: saves the machine file (a failure is
-// reported in a message box) and ends the program.
-void exit_game(Machine& m);
-
 }  // namespace plindle

@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "machine/display_options.hpp"
 #include "ground/machine.hpp"
+#include "ground/shared.hpp"
 #include "payouts/pay_table.hpp"
 
 namespace plindle {

@@ -41,4 +41,11 @@ constexpr std::array<float, 11> kLadderPrizes = {1.0f, 1.6f, 2.0f,  2.4f,  3.0f,
 
 constexpr float kJackpot = 25.0f;
 
+// The ladder lamp (0 for £1 to 10 for the jackpot) of an amount, or -1.
+constexpr int prize_index(float prize) {
+  for (std::size_t i = 0; i < kLadderPrizes.size(); ++i)
+    if (kLadderPrizes[i] == prize) return static_cast<int>(i);
+  return -1;
+}
+
 }  // namespace plindle

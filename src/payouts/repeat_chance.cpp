@@ -6,9 +6,8 @@
 #include <cmath>
 
 #include "ground/machine.hpp"
-#include "machine/display_options.hpp"
+#include "ground/shared.hpp"
 #include "payouts/pay_table.hpp"
-#include "streak/grid.hpp"
 
 namespace plindle {
 
@@ -162,7 +161,7 @@ void resolve_repeat(Machine& m) {
   if (m.repeat_kind == Word::jackpot && yes) {
     // Paid like any win; the offer opens again when the payment ends.
     ++m.tally.repeats_taken[0];
-    m.tally.win(kJackpot);
+    m.tally.win(prize_index(kJackpot));
     add_to(m.credits, -kJackpotRepeatCharge);
     show_bank_and_credits(m);
     m.win_value = kJackpot;

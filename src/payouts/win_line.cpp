@@ -85,7 +85,7 @@ void evaluate_win_line(Machine& m) {
     m.nudges = 0;
     m.play(Cue::winner);
     m.last_win = m.win_value;
-    m.tally.win(m.win_value);
+    m.tally.win(prize_index(m.win_value));
     m.disable(SlotId::start);
     darken_cash_ladder(m);
     m.enable(TimerId::cash_win);

@@ -2,8 +2,8 @@
 // moves the win into the bank 20p a tick, from the Drift or the Streak Pot.
 #include "payouts/win_to_bank.hpp"
 
-#include "machine/display_options.hpp"
 #include "ground/machine.hpp"
+#include "ground/shared.hpp"
 #include "platform/format.hpp"
 
 namespace plindle {

@@ -5,7 +5,6 @@
 
 #include "ground/machine.hpp"
 #include "reels/stopping.hpp"
-#include "streak/streak_run.hpp"
 
 namespace plindle {
 
@@ -47,13 +46,14 @@ bool fast(Machine& m) {
   }
 }
 
+// The stop step: the timer ends and the reel-stop cue plays; a normal reel
+// then stops here, a streak reel by the streak run's stop (the caller's).
 void stop_step(Machine& m, Spin kind, int k) {
   m.disable(timer_of(kind, k));
   m.play(Cue::reelstop);
   m.anim_step = 1;
-  if (kind == Spin::streak) {
-    k == 1 ? streak_stop_reel1(m) : k == 2 ? streak_stop_reel2(m) : streak_stop_reel3(m);
-  } else if (m.spin_in_due == Word::true_ && std::exchange(m.spinning_in, false)) {
+  if (kind == Spin::streak) return;
+  if (m.spin_in_due == Word::true_ && std::exchange(m.spinning_in, false)) {
     // A LET 'EM SPIN earned by a hold pressed during a paid spin waits for the
     // next Start; only the spin-in's own reel ends on its symbol.
     m.spin_in_due = Word::false_;
@@ -81,9 +81,10 @@ bool guard(Machine& m, Spin kind, int k) {
   return true;
 }
 
-void spin_tick(Machine& m, Spin kind, int k) {
+// One tick of a reel's timer; true when it was the stop step.
+bool spin_tick(Machine& m, Spin kind, int k) {
   for (;;) {
-    if (guard(m, kind, k)) return;
+    if (guard(m, kind, k)) return false;
     if (m.anim_step >= 1 && m.anim_step <= 8) draw_frame(m, kind, k, m.anim_step);
     if (m.anim_step == 4 && fast(m)) {
       if (kind == Spin::normal) {
@@ -94,10 +95,10 @@ void spin_tick(Machine& m, Spin kind, int k) {
     }
     if (m.anim_step == 9) {
       stop_step(m, kind, k);
-      return;
+      return true;
     }
     ++m.anim_step;
-    return;
+    return false;
   }
 }
 
@@ -112,14 +113,8 @@ void tick_reelspin2(Machine& m) {
 void tick_reelspin3(Machine& m) {
   spin_tick(m, Spin::normal, 3);
 }
-void tick_spinreel1(Machine& m) {
-  spin_tick(m, Spin::streak, 1);
-}
-void tick_spinreel2(Machine& m) {
-  spin_tick(m, Spin::streak, 2);
-}
-void tick_spinreel3(Machine& m) {
-  spin_tick(m, Spin::streak, 3);
+bool spin_streak_reel(Machine& m, int k) {
+  return spin_tick(m, Spin::streak, k);
 }
 
 }  // namespace plindle

@@ -30,9 +30,8 @@ constexpr std::array<Image, 4> kFramesReel3 = {Image::effect1, Image::effect2, I
 void tick_reelspin1(Machine& m);
 void tick_reelspin2(Machine& m);
 void tick_reelspin3(Machine& m);
-// Ticks of the streak-spin timers.
-void tick_spinreel1(Machine& m);
-void tick_spinreel2(Machine& m);
-void tick_spinreel3(Machine& m);
+// A tick of the streak-spin timer of reel k: its frames and speed rule; true
+// when the tick was the stop step, after which the streak run stops the reel.
+bool spin_streak_reel(Machine& m, int k);
 
 }  // namespace plindle

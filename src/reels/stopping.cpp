@@ -4,7 +4,6 @@
 // lines while the Drift is low.
 #include "reels/stopping.hpp"
 
-#include "machine/game_cycle.hpp"
 #include "ground/machine.hpp"
 #include "payouts/win_line.hpp"
 #include "reels/strip.hpp"
@@ -71,7 +70,7 @@ void stop_reel1(Machine& m) {
   else if (m.held3 == Word::no)
     m.enable(TimerId::reelspin3);
   else
-    finish_spin(m);
+    m.spin_finished();
 }
 
 void stop_reel2(Machine& m) {
@@ -82,7 +81,7 @@ void stop_reel2(Machine& m) {
   if (m.held3 == Word::no)
     m.enable(TimerId::reelspin3);
   else
-    finish_spin(m);
+    m.spin_finished();
 }
 
 void stop_reel3(Machine& m) {
@@ -119,7 +118,7 @@ void stop_reel3(Machine& m) {
   for (int k = 1; k <= 3; ++k)
     if (m.reel_pos(k) == 17) m.reel_pos(k) = 16;
 
-  finish_spin(m);
+  m.spin_finished();
 }
 
 void spin_in_stop_reel1(Machine& m) {

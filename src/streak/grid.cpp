@@ -33,11 +33,4 @@ void light_streak_squares(Machine& m) {
   }
 }
 
-void clear_streak_grid(Machine& m) {
-  for (int k = 1; k <= 9; ++k) m.show(grid_slot(k), Image::slight);
-  // A held reel keeps its colour: its window has not changed.
-  for (int k = 1; k <= 3; ++k)
-    if (m.held(k) != Word::yes) m.streak_square(k) = Word::unset;
-}
-
 }  // namespace plindle

@@ -6,6 +6,5 @@ namespace plindle {
 struct Machine;
 
 void light_streak_squares(Machine& m);
-void clear_streak_grid(Machine& m);
 
 }  // namespace plindle

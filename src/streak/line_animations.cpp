@@ -2,7 +2,7 @@
 #include "streak/line_animations.hpp"
 
 #include "ground/machine.hpp"
-#include "streak/grid.hpp"
+#include "ground/shared.hpp"
 
 namespace plindle {
 

@@ -5,7 +5,9 @@
 
 #include "ground/machine.hpp"
 #include "payouts/cash_ladder.hpp"
+#include "payouts/pay_table.hpp"
 #include "payouts/win_line.hpp"
+#include "reels/spin.hpp"
 
 namespace plindle {
 
@@ -90,8 +92,18 @@ void streak_stop_reel3(Machine& m) {
   m.last_win = m.win_value;
   darken_cash_ladder(m);
   add_to(m.streak_total, m.win_value);
-  m.tally.win(m.win_value);
+  m.tally.win(prize_index(m.win_value));
   m.enable(TimerId::cash_win);
+}
+
+void tick_spinreel1(Machine& m) {
+  if (spin_streak_reel(m, 1)) streak_stop_reel1(m);
+}
+void tick_spinreel2(Machine& m) {
+  if (spin_streak_reel(m, 2)) streak_stop_reel2(m);
+}
+void tick_spinreel3(Machine& m) {
+  if (spin_streak_reel(m, 3)) streak_stop_reel3(m);
 }
 
 }  // namespace plindle

@@ -53,6 +53,10 @@ constexpr std::array<StreakRange, 3> kStreakRanges = {{
 }};
 
 void tick_start_winstreak(Machine& m);
+// Ticks of the streak-spin timers: the reels spin, then stop on the prize line.
+void tick_spinreel1(Machine& m);
+void tick_spinreel2(Machine& m);
+void tick_spinreel3(Machine& m);
 void begin_streak(Machine& m);
 void streak_stop_reel1(Machine& m);
 void streak_stop_reel2(Machine& m);

@@ -18,7 +18,7 @@
 #include "windows/art_paint.hpp"
 #include "windows/art_symbols.hpp"
 #include "windows/led_display.hpp"
-#include "windows/machine_view.hpp"
+#include "windows/layout.hpp"
 
 namespace plindle::art {
 

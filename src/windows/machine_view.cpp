@@ -122,7 +122,7 @@ void MachineView::paintEvent(QPaintEvent* event) {
   // Later slots lie over earlier ones; the display sits over the logo.
   draw_slot(SlotId::toplogo);
   if (display_rect().intersects(dirty))
-    LedPainter::paint(p, QRectF(display_rect()), m_.display.text, led_colour(m_.display));
+    LedPainter::paint(p, QRectF(display_rect()), m_.display().text, led_colour(m_.display()));
   for (std::size_t i = 1; i < kSlotCount; ++i) draw_slot(static_cast<SlotId>(i));
   if (coins_glow_ && coins_glow_rect().intersects(dirty)) {
     // A soft, steady golden halo around the button, over its well but never

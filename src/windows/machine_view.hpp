@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "ground/machine.hpp"
+#include "windows/layout.hpp"
 
 namespace plindle {
 
@@ -65,9 +66,5 @@ class MachineView : public QWidget {
 // The colour the display lights in.
 std::int32_t led_colour(const Display& d);
 
-// The display's place in the client area at 100%.
-inline constexpr SlotRect kDisplayRect{192, 72, 390, 29};
-// The client area at 100%.
-inline constexpr int kClientWidth = 792, kClientHeight = 554;
 
 }  // namespace plindle

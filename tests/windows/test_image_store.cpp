@@ -13,7 +13,7 @@
 #include <set>
 
 #include "ground/slots.hpp"
-#include "machine/display_options.hpp"
+#include "ground/shared.hpp"
 #include "reels/strip.hpp"
 #include "windows/art_paint.hpp"
 #include "windows/art_pieces.hpp"
@@ -397,7 +397,7 @@ class TestImageStore : public QObject {
     m.bank = 0;
     m.credits = 20;
     show_bank_and_credits(m);
-    const std::vector<char32_t> cells = led_cells(m.display.text);
+    const std::vector<char32_t> cells = led_cells(m.display().text);
     const int credits_cell =
         static_cast<int>(cells.rend() - std::find(cells.rbegin(), cells.rend(), U' '));
 

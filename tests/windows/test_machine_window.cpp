@@ -216,7 +216,7 @@ class MachineWindowTest : public QObject {
     f.window.action(MenuId::redled)->trigger();
     QVERIFY(checked(MenuId::redled));
     QVERIFY(!checked(MenuId::blueled));
-    QCOMPARE(f.m.display.colour, 255);
+    QCOMPARE(f.m.display().colour, 255);
     f.window.action(MenuId::soundoff)->trigger();
     QVERIFY(checked(MenuId::soundoff) && !checked(MenuId::soundon));
     // New leaves the marks as they are.

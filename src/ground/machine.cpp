@@ -1,25 +1,17 @@
-// The machine: event routing, ticks, slots, display, sound and chance.
+// The machine record's own work: one event at a time, ticks, slots, display,
+// sound and chance. What an event does is the rules', installed from above.
 #include "ground/machine.hpp"
 
 #include <cmath>
 
-#include "holds_nudges/holds.hpp"
-#include "machine/credits.hpp"
-#include "machine/display_options.hpp"
-#include "machine/game_cycle.hpp"
-#include "machine/start_up.hpp"
-#include "machine/timer_dispatch.hpp"
-#include "payouts/repeat_chance.hpp"
-#include "payouts/statistics.hpp"
-
 namespace plindle {
 
 Machine::Machine() : scheduler(timer_intervals()) {
-  display.text.reserve(128);
+  display_.text.reserve(128);
 }
 
 void Machine::run_tick(TimerId id) {
-  if (TimerHandler h = timer_handler(id)) h(*this);
+  if (rules) rules->tick(*this, id);
 }
 
 bool Machine::step(Millis limit) {
@@ -93,27 +85,27 @@ Changes Machine::take_changes() {
 
 void Machine::show(SlotId s, Image i) {
   auto n = static_cast<std::size_t>(s);
-  if (slots[n].image != i) {
-    slots[n].image = i;
+  if (slots_[n].image != i) {
+    slots_[n].image = i;
     changes_.slots |= std::uint64_t{1} << n;
   }
 }
 
 void Machine::set_enabled(SlotId s, bool on) {
   auto n = static_cast<std::size_t>(s);
-  if (slots[n].enabled != on) {
-    slots[n].enabled = on;
+  if (slots_[n].enabled != on) {
+    slots_[n].enabled = on;
     changes_.slots |= std::uint64_t{1} << n;
   }
 }
 
 void Machine::show_text(std::string_view text) {
-  display.text.assign(text);
+  display_.text.assign(text);
   changes_.display = true;
 }
 
 void Machine::set_colour(std::int32_t colour) {
-  display.colour = colour;
+  display_.colour = colour;
   changes_.display = true;
 }
 
@@ -148,58 +140,23 @@ void Machine::close_window() {
 }
 
 void Machine::dispatch(Event e) {
-  if (ended) return;
+  if (ended || !rules) return;
   switch (e.kind) {
-    case EventKind::click: press(static_cast<SlotId>(e.what)); break;
-    case EventKind::choose: command(static_cast<MenuId>(e.what)); break;
+    case EventKind::click: {
+      auto s = static_cast<SlotId>(e.what);
+      if (is_button(s) && slot(s).enabled) rules->press(*this, s);
+      break;
+    }
+    case EventKind::choose: rules->command(*this, static_cast<MenuId>(e.what)); break;
     case EventKind::statistics:
-      static_cast<StatsButton>(e.what) == StatsButton::reset ? click_reset(*this)
-                                                              : click_return(*this);
+      rules->statistics(*this, static_cast<StatsButton>(e.what));
       break;
-    case EventKind::close: exit_game(*this); break;
+    case EventKind::close: rules->close(*this); break;
   }
 }
 
-void Machine::press(SlotId s) {
-  if (!is_button(s) || !slot(s).enabled) return;
-  switch (s) {
-    case SlotId::start: click_start(*this); break;
-    case SlotId::Picture1: click_coins(*this); break;
-    case SlotId::hold1: hold_reel(*this, 1); break;
-    case SlotId::hold2: hold_reel(*this, 2); break;
-    case SlotId::hold3: hold_reel(*this, 3); break;
-    case SlotId::cancelbutton: click_cancel(*this); break;
-    case SlotId::stopper: click_stopper(*this); break;
-    default: break;
-  }
-}
-
-void Machine::command(MenuId item) {
-  switch (item) {
-    case MenuId::newgame: new_game(*this); break;
-    case MenuId::statscreen: open_statistics(*this); break;
-    case MenuId::exgam: exit_game(*this); break;
-    case MenuId::soundon: choose_sound(*this, true); break;
-    case MenuId::soundoff: choose_sound(*this, false); break;
-    case MenuId::fre: choose_reelspin(*this, 1); break;
-    case MenuId::sre: choose_reelspin(*this, 2); break;
-    case MenuId::rre: choose_reelspin(*this, 3); break;
-    case MenuId::redled: choose_led_colour(*this, 1); break;
-    case MenuId::pled: choose_led_colour(*this, 2); break;
-    case MenuId::pinkled: choose_led_colour(*this, 3); break;
-    case MenuId::blueled: choose_led_colour(*this, 4); break;
-    case MenuId::yelled: choose_led_colour(*this, 5); break;
-    case MenuId::gled: choose_led_colour(*this, 6); break;
-    case MenuId::flon: choose_flashing_logo(*this, true); break;
-    case MenuId::floff: choose_flashing_logo(*this, false); break;
-    case MenuId::condial:
-      if (shell) shell->open_help();
-      break;
-    case MenuId::aboutdial:
-      if (shell) shell->open_about();
-      break;
-    default: break;
-  }
+void Machine::spin_finished() {
+  if (rules) rules->spin_finished(*this);
 }
 
 }  // namespace plindle

@@ -3,7 +3,6 @@
 
 #include <tuple>
 
-#include "payouts/pay_table.hpp"
 
 namespace plindle {
 
@@ -38,14 +37,8 @@ void add_count(std::array<std::uint64_t, N>& a, const std::array<std::uint64_t, 
 
 }  // namespace
 
-int prize_index(float prize) {
-  for (std::size_t i = 0; i < kLadderPrizes.size(); ++i)
-    if (kLadderPrizes[i] == prize) return static_cast<int>(i);
-  return -1;
-}
-
-void Tally::win(float prize) {
-  paying_prize = prize_index(prize);
+void Tally::win(int ladder) {
+  paying_prize = ladder >= 0 && ladder < 11 ? ladder : -1;
   if (paying_prize >= 0) ++wins[static_cast<std::size_t>(paying_prize)];
 }
 

@@ -1,0 +1,24 @@
+// Shared procedures.
+#include "ground/shared.hpp"
+
+#include "ground/machine.hpp"
+#include "platform/format.hpp"
+
+namespace plindle {
+
+void show_bank_and_credits(Machine& m) {
+  Line line;
+  line << money(m.bank);
+  line.append_spaces(16);
+  line << plain(m.credits);
+  m.show_text(line);
+}
+
+void clear_streak_grid(Machine& m) {
+  for (int k = 1; k <= 9; ++k) m.show(grid_slot(k), Image::slight);
+  // A held reel keeps its colour: its window has not changed.
+  for (int k = 1; k <= 3; ++k)
+    if (m.held(k) != Word::yes) m.streak_square(k) = Word::unset;
+}
+
+}  // namespace plindle
