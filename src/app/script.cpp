@@ -450,21 +450,6 @@ namespace plindle {
 
 namespace {
 
-// The fields of the machine state that `set` and `print` know, by name.
-// clang-format off
-constexpr std::string_view kFieldNames[] = {
-    "streak_line", "led_colour", "flashing_logo", "streak_colour", "repeat_kind", "winstreak_step",
-    "streak_prize", "pseudo_nudge_step", "sound", "nudge_mode", "spin_in_step",
-    "bank_transfer_step", "spin_in_due", "repeat_timeout_step", "repeat_answer", "good_holds",
-    "bonus_win_step", "bonus_pence", "bonus_amount", "repeat_phase", "repeat_pressed",
-    "repeat_step", "streak_square1", "streak_square2", "streak_square3", "anim_step", "nudges",
-    "reel1_pos", "reel2_pos", "reel3_pos", "nudge_roll", "line_symbol1", "line_symbol2",
-    "line_symbol3", "add_nudge_step", "dont_hold_advice", "hold_offer", "held1", "held2", "held3",
-    "flash_step", "bank_pay_step", "bank_pay_end_step", "reelspin_mode", "streak_total",
-    "streak_pot", "machine_take", "last_win", "credits", "bank", "win_value", "actual_percent",
-    "money_in", "money_out", "cashbox", "hopper", "drift",
-};
-// clang-format on
 
 // Names after an indent, wrapped at 79 columns.
 std::string wrapped(std::string_view indent, const std::vector<std::string_view>& names) {
@@ -487,16 +472,15 @@ std::string wrapped(std::string_view indent, const std::vector<std::string_view>
 }  // namespace
 
 std::vector<std::string_view> script_field_names() {
-  return {std::begin(kFieldNames), std::end(kFieldNames)};
+  std::vector<std::string_view> names;
+  for (const FieldInfo& f : all_fields()) names.push_back(f.name);
+  return names;
 }
 
 std::string script_help() {
   std::vector<std::string_view> whole, decimal, word, menu, slots, timers, boxes;
-  for (std::string_view name : kFieldNames) {
-    auto f = field_by_name(name);
-    if (!f) continue;
-    (f->member.index() == 0 ? whole : f->member.index() == 1 ? decimal : word).push_back(name);
-  }
+  for (const FieldInfo& f : all_fields())
+    (f.member.index() == 0 ? whole : f.member.index() == 1 ? decimal : word).push_back(f.name);
   for (std::size_t i = 0; i < kMenuCount; ++i)
     menu.push_back(menu_item(static_cast<MenuId>(i)).name);
   for (std::size_t i = 0; i < kSlotCount; ++i) slots.push_back(slot_name(static_cast<SlotId>(i)));

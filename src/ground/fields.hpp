@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string_view>
 #include <variant>
 
@@ -17,6 +18,8 @@ struct FieldInfo {
   FieldMember member;
 };
 
+// Every field, in record order.
+std::span<const FieldInfo> all_fields();
 std::optional<FieldInfo> field_by_name(std::string_view name);
 
 }  // namespace plindle

@@ -13,70 +13,83 @@ inline void add_to(float& total, double amount) {
   total = static_cast<float>(static_cast<double>(total) + amount);
 }
 
-// Fields in record order. When the machine window is created every number is
-// 0 and every word unset; start-up then sets the values it owns and reads the
-// saved ones. Money is in pounds, single precision; counters are 16-bit.
-struct MachineState {
-  // Fields of the machine window.
-  std::int16_t streak_line = 0;      // streak animation frame: 0 none, 1..49, 50 blank
-  std::int16_t led_colour = 0;       // display colour option 1..6
-  Word flashing_logo = Word::unset;  // "yes": the top logo flashes while a win is paid
-  Word streak_colour = Word::unset;  // red, blue, mixed or ""
-  Word repeat_kind = Word::unset;    // jackpot, winstreak or ""
-  std::int16_t winstreak_step = 0;
-  std::int16_t streak_prize = 0;
-  std::int16_t pseudo_nudge_step = 0;
-  Word sound = Word::unset;  // "on": cues play
-  std::int16_t nudge_mode = 0;
-  std::int16_t spin_in_step = 0;
-  std::int16_t bank_transfer_step = 0;
-  Word spin_in_due = Word::unset;  // "true": the next Start runs the I LIKE IT spin-in
-  std::int16_t repeat_timeout_step = 0;
-  Word repeat_answer = Word::unset;
-  std::int16_t good_holds = 0;
-  std::int16_t bonus_win_step = 0;
-  float bonus_pence = 0;
-  float bonus_amount = 0;
-  std::int16_t repeat_phase = 0;
-  Word repeat_pressed = Word::unset;
-  std::int16_t repeat_step = 0;
-  Word streak_square1 = Word::unset;
-  Word streak_square2 = Word::unset;
-  Word streak_square3 = Word::unset;
-  std::int16_t anim_step = 0;  // shared by the reel spins, cash win and repeat
-  std::int16_t nudges = 0;
-  std::int16_t reel1_pos = 0;
-  std::int16_t reel2_pos = 0;
-  std::int16_t reel3_pos = 0;
-  std::int16_t nudge_roll = 0;
-  Word line_symbol1 = Word::unset;
-  Word line_symbol2 = Word::unset;
-  Word line_symbol3 = Word::unset;
-  std::int16_t add_nudge_step = 0;
-  Word dont_hold_advice = Word::unset;
-  Word hold_offer = Word::unset;
-  Word held1 = Word::unset;
-  Word held2 = Word::unset;
-  Word held3 = Word::unset;
-  std::int16_t flash_step = 0;
-  std::int16_t bank_pay_step = 0;
-  std::int16_t bank_pay_end_step = 0;
-  std::int16_t reelspin_mode = 0;  // 1 Fast, 2 Slow, 3 Random
+// The fields in record order, each with its kind: whole (a 16-bit counter),
+// decimal (single precision, money in pounds) or word. When the machine window
+// is created every number is 0 and every word unset; start-up then sets the
+// values it owns and reads the saved ones. The record, the console's field
+// table and its list of names are all made from this one list.
+// clang-format off
+#define PLINDLE_FIELDS(X) \
+  /* Fields of the machine window */                                           \
+  X(whole, streak_line) /* streak animation frame: 0 none, 1..49, 50 blank */  \
+  X(whole, led_colour) /* display colour option 1..6 */                        \
+  X(word, flashing_logo) /* "yes": the top logo flashes while a win is paid */ \
+  X(word, streak_colour) /* red, blue, mixed or "" */                          \
+  X(word, repeat_kind) /* jackpot, winstreak or "" */                          \
+  X(whole, winstreak_step)                                                     \
+  X(whole, streak_prize)                                                       \
+  X(whole, pseudo_nudge_step)                                                  \
+  X(word, sound) /* "on": cues play */                                         \
+  X(whole, nudge_mode)                                                         \
+  X(whole, spin_in_step)                                                       \
+  X(whole, bank_transfer_step)                                                 \
+  X(word, spin_in_due) /* "true": the next Start runs the I LIKE IT spin-in */ \
+  X(whole, repeat_timeout_step)                                                \
+  X(word, repeat_answer)                                                       \
+  X(whole, good_holds)                                                         \
+  X(whole, bonus_win_step)                                                     \
+  X(decimal, bonus_pence)                                                      \
+  X(decimal, bonus_amount)                                                     \
+  X(whole, repeat_phase)                                                       \
+  X(word, repeat_pressed)                                                      \
+  X(whole, repeat_step)                                                        \
+  X(word, streak_square1)                                                      \
+  X(word, streak_square2)                                                      \
+  X(word, streak_square3)                                                      \
+  X(whole, anim_step) /* shared by the reel spins, cash win and repeat */      \
+  X(whole, nudges)                                                             \
+  X(whole, reel1_pos)                                                          \
+  X(whole, reel2_pos)                                                          \
+  X(whole, reel3_pos)                                                          \
+  X(whole, nudge_roll)                                                         \
+  X(word, line_symbol1)                                                        \
+  X(word, line_symbol2)                                                        \
+  X(word, line_symbol3)                                                        \
+  X(whole, add_nudge_step)                                                     \
+  X(word, dont_hold_advice)                                                    \
+  X(word, hold_offer)                                                          \
+  X(word, held1)                                                               \
+  X(word, held2)                                                               \
+  X(word, held3)                                                               \
+  X(whole, flash_step)                                                         \
+  X(whole, bank_pay_step)                                                      \
+  X(whole, bank_pay_end_step)                                                  \
+  X(whole, reelspin_mode) /* 1 Fast, 2 Slow, 3 Random */                       \
+  /* Global totals of the machine */                                           \
+  X(decimal, streak_total)                                                     \
+  X(decimal, streak_pot)                                                       \
+  X(decimal, machine_take)                                                     \
+  X(decimal, last_win)                                                         \
+  X(decimal, credits)                                                          \
+  X(decimal, bank)                                                             \
+  X(decimal, win_value)                                                        \
+  X(decimal, actual_percent)                                                   \
+  X(decimal, money_in)                                                         \
+  X(decimal, money_out)                                                        \
+  X(decimal, cashbox)                                                          \
+  X(decimal, hopper)                                                           \
+  X(decimal, drift)
+// clang-format on
 
-  // Global totals of the machine.
-  float streak_total = 0;
-  float streak_pot = 0;
-  float machine_take = 0;
-  float last_win = 0;
-  float credits = 0;
-  float bank = 0;
-  float win_value = 0;
-  float actual_percent = 0;
-  float money_in = 0;
-  float money_out = 0;
-  float cashbox = 0;
-  float hopper = 0;
-  float drift = 0;
+// The type of each kind of field.
+#define PLINDLE_FIELD_TYPE_whole std::int16_t
+#define PLINDLE_FIELD_TYPE_decimal float
+#define PLINDLE_FIELD_TYPE_word Word
+
+struct MachineState {
+#define PLINDLE_MEMBER(kind, name) PLINDLE_FIELD_TYPE_##kind name{};
+  PLINDLE_FIELDS(PLINDLE_MEMBER)
+#undef PLINDLE_MEMBER
 
   // Per-reel access (k = 1..3) for procedures written once for all three reels.
   std::int16_t& reel_pos(int k) { return k == 1 ? reel1_pos : k == 2 ? reel2_pos : reel3_pos; }
