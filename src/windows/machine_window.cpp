@@ -264,23 +264,48 @@ void MachineWindow::on_timer() {
 
 // --- Message boxes ---
 
+int MachineWindow::show_box(BoxKind kind, const QString& title, const QString& text,
+                            QWidget* owner) {
+  auto make = [&] {
+    auto* box = kind == BoxKind::question
+                    ? new QMessageBox(QMessageBox::Question, title, text,
+                                      QMessageBox::Yes | QMessageBox::No, owner)
+                    : new QMessageBox(kind == BoxKind::warning ? QMessageBox::Warning
+                                                               : QMessageBox::NoIcon,
+                                      title, text, QMessageBox::Ok, owner);
+    if (kind == BoxKind::question) {
+      box->setDefaultButton(QMessageBox::No);  // the safe answer
+      box->setEscapeButton(QMessageBox::No);
+    }
+    return box;
+  };
+  QPointer<QMessageBox>& kept = boxes_[static_cast<std::size_t>(kind)];
+  if (kept && kept->isVisible()) {
+    // A box over an open box of its kind: one of its own, for this once.
+    std::unique_ptr<QMessageBox> extra(make());
+    return extra->exec();
+  }
+  if (!kept) {
+    kept = make();
+  } else {
+    if (kept->parentWidget() != owner) kept->setParent(owner, kept->windowFlags());
+    kept->setWindowTitle(title);
+    kept->setText(text);
+  }
+  return kept->exec();
+}
+
 void MachineWindow::warning(std::string_view text) {
-  QMessageBox box(QMessageBox::Warning, kTitle, qt(text), QMessageBox::Ok, this);
-  box.exec();
+  show_box(BoxKind::warning, kTitle, qt(text), this);
 }
 
 bool MachineWindow::question(std::string_view text, std::string_view title) {
   QWidget* owner = statistics_ && statistics_->isVisible() ? statistics_.data() : this;
-  QMessageBox box(QMessageBox::Question, qt(title), qt(text), QMessageBox::Yes | QMessageBox::No,
-                  owner);
-  box.setDefaultButton(QMessageBox::No);  // the safe answer
-  box.setEscapeButton(QMessageBox::No);
-  return box.exec() == QMessageBox::Yes;
+  return show_box(BoxKind::question, qt(title), qt(text), owner) == QMessageBox::Yes;
 }
 
 void MachineWindow::message(std::string_view text) {
-  QMessageBox box(QMessageBox::NoIcon, kTitle, qt(text), QMessageBox::Ok, this);
-  box.exec();
+  show_box(BoxKind::message, kTitle, qt(text), this);
 }
 
 // --- Shell ---

@@ -13,6 +13,7 @@
 
 class QAction;
 class QActionGroup;
+class QMessageBox;
 
 namespace plindle {
 
@@ -90,6 +91,10 @@ class MachineWindow : public QMainWindow, public Dialogs, public Shell {
   // Brings the engine's clock up to real time before an input, so what the
   // input enables counts its interval from now.
   void catch_up();
+  // Shows the box of a kind over `owner` until it is answered; returns the
+  // button pressed.
+  enum class BoxKind { warning, question, message };
+  int show_box(BoxKind kind, const QString& title, const QString& text, QWidget* owner);
 
   Machine& m_;
   ImageStore& images_;
@@ -106,6 +111,9 @@ class MachineWindow : public QMainWindow, public Dialogs, public Shell {
   std::unique_ptr<BooksHistory> books_;
   QPointer<QWidget> books_window_;
   QPointer<HelpWindow> help_;
+  // One message box of each kind, made when first needed and shown again
+  // after: a new QMessageBox each time leaves its icons in Qt's pixmap cache.
+  std::array<QPointer<QMessageBox>, 3> boxes_;
 };
 
 }  // namespace plindle
