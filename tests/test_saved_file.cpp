@@ -113,7 +113,8 @@ TEST(SavedFile, BadValuesStopTheReadAndKeepWhatCameBefore) {
         Case{replace_line(3, "inf"), 2}, Case{replace_line(4, "1e39"), 3},
         Case{replace_line(2, ""), 1}, Case{replace_line(10, "40000"), 8},
         Case{replace_line(11, "7.5"), 8}, Case{replace_line(13, "\"2\""), 8},
-        Case{replace_line(14, "\"off"), 8}, Case{kGood.substr(0, 44), 8}, Case{"", 0}}) {
+        Case{replace_line(14, "\"off"), 8}, Case{replace_line(15, "ma\"ybe"), 8},
+        Case{kGood.substr(0, 44), 8}, Case{"", 0}}) {
     Loaded l(c.data);
     EXPECT_FALSE(l.ok) << c.data;
     EXPECT_EQ(l.m.money_in, c.good_lines >= 1 ? 125 : 0) << c.data;
@@ -144,6 +145,11 @@ TEST(SavedFile, RandomBytesNeverCrashOrHang) {
     std::copy(data.begin(), data.end(), heap.get());
     Machine m;
     read_saved_values(std::string_view(heap.get(), data.size()), m);
+    // Whatever was read, whole or in part, saves and reads back the same.
+    const std::string saved = saved_values(m);
+    Machine again;
+    ASSERT_TRUE(read_saved_values(saved, again)) << saved;
+    ASSERT_EQ(saved_values(again), saved);
   }
 }
 

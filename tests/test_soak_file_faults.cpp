@@ -23,11 +23,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Step { open_for_reading, create, set_mode, write, sync, close, link, rename };
+enum class Step {
+  open_for_reading,
+  status,
+  read,
+  create,
+  set_mode,
+  write,
+  sync,
+  close,
+  link,
+  rename,
+  unlink
+};
 
 const char* step_name(Step s) {
-  constexpr const char* kNames[] = {"open", "create", "chmod", "write",
-                                    "sync", "close",  "link",  "rename"};
+  constexpr const char* kNames[] = {"open", "fstat", "read",  "create", "chmod", "write",
+                                    "sync", "close", "link",  "rename", "unlink"};
   return kNames[static_cast<int>(s)];
 }
 
@@ -44,6 +56,14 @@ class FaultyCalls : public FileCalls {
   int open_for_reading(const char* path) override {
     if (failing(Step::open_for_reading)) return -1;
     return system_file_calls().open_for_reading(path);
+  }
+  int status(int fd, struct ::stat* st) override {
+    if (failing(Step::status)) return -1;
+    return system_file_calls().status(fd, st);
+  }
+  long read(int fd, char* data, std::size_t size) override {
+    if (failing(Step::read)) return -1;
+    return system_file_calls().read(fd, data, std::min(size, chunk));
   }
   int create(char* name_template) override {
     if (failing(Step::create)) return -1;
@@ -75,6 +95,10 @@ class FaultyCalls : public FileCalls {
   int rename(const char* from, const char* to) override {
     if (failing(Step::rename)) return -1;
     return system_file_calls().rename(from, to);
+  }
+  int unlink(const char* path) override {
+    if (failing(Step::unlink)) return -1;
+    return system_file_calls().unlink(path);
   }
 
  private:
@@ -399,9 +423,40 @@ TEST_F(FileFaults, AnUnreadableFileThatCannotBeKeptIsNotReplaced) {
   ASSERT_EQ(s.messages.size(), 1u);
   EXPECT_NE(s.messages[0].find("cannot keep the unreadable"), std::string::npos) << s.messages[0];
   EXPECT_NE(s.messages[0].find(std::strerror(EPERM)), std::string::npos) << s.messages[0];
-  EXPECT_EQ(calls.steps.back(), Step::link);
+  // The link failed; all that followed was removing the save's own temporary file.
+  EXPECT_EQ(calls.steps[static_cast<std::size_t>(calls.fail_at)], Step::link);
+  EXPECT_EQ(calls.steps.back(), Step::unlink);
   EXPECT_EQ(contents(file()), damaged);
   EXPECT_EQ(others(), std::vector<std::string>{});
+}
+
+// Each step of a read failing in turn: the machine starts fresh, and the file,
+// which may hold books, is kept beside the new one at the first save.
+TEST_F(FileFaults, EachStepOfAReadFailingKeepsTheFileAside) {
+  const std::string books =
+      "250\r\n180\r\n5\r\n120\r\n3\r\n2\r\n1\r\n0\r\n\r\n3\r\n3\r\n3\r\n1\r\n\"on\"\r\n\"yes\"\r\n1\r\n";
+  for (Step step : {Step::open_for_reading, Step::status, Step::read}) {
+    SCOPED_TRACE(step_name(step));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    put(books);
+    FaultyCalls calls;
+    calls.error = EIO;
+    // The first call of that kind fails; the read goes in small pieces, so a
+    // failing read comes after some bytes were read.
+    calls.fail_at = step == Step::open_for_reading ? 0 : step == Step::status ? 1 : 3;
+    SavedFile f(dir, calls);
+    Started s(f);
+    ASSERT_GT(calls.steps.size(), static_cast<std::size_t>(calls.fail_at));
+    EXPECT_EQ(calls.steps[static_cast<std::size_t>(calls.fail_at)], step);
+    EXPECT_EQ(s.m.money_in, 0) << "read as far as the failure";
+    EXPECT_EQ(s.m.sound, Word::unset);
+    ::testing::internal::CaptureStderr();
+    s.m.choose(MenuId::exgam);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(s.messages.empty()) << s.messages[0];
+    EXPECT_EQ(contents(dir / "game.dat.unreadable"), books);
+  }
 }
 
 }  // namespace

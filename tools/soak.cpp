@@ -1,7 +1,7 @@
 // plindle-soak: the long soak of the engine. Seeds in turn, each on one of the
 // kinds of books a machine file can bring, until the events, the seeds or the
 // time run out; prints the rate and every finding with its reproduction.
-#include "../tests/soak.hpp"
+#include "soak.hpp"
 
 #include <chrono>
 #include <cstdlib>

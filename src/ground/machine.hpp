@@ -28,6 +28,7 @@ struct Display {
 };
 
 // What changed since a front end last looked: what it has to redraw.
+static_assert(kSlotCount <= 64, "the change set keeps one bit for each slot");
 struct Changes {
   std::uint64_t slots = 0;       // one bit per SlotId whose image or enabled flag changed
   bool display = false;          // the display's text or colour

@@ -157,6 +157,9 @@ bool read_saved_values(std::string_view data, Machine& m) {
         break;
       }
       case Kind::word:
+        // Words are written between quotes and never hold one: a quote
+        // inside an unquoted word is damage, and no save could write it back.
+        if (field->find('"') != std::string_view::npos) return false;
         st.*std::get<Word MachineState::*>(line.field) = m.words.intern(*field);
         break;
     }
@@ -211,6 +214,12 @@ std::string saved_values(const Machine& m) {
 int FileCalls::open_for_reading(const char* path) {
   return ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
 }
+int FileCalls::status(int fd, struct ::stat* st) {
+  return ::fstat(fd, st);
+}
+long FileCalls::read(int fd, char* data, std::size_t size) {
+  return ::read(fd, data, size);
+}
 int FileCalls::create(char* name_template) {
   return ::mkostemp(name_template, O_CLOEXEC);
 }
@@ -231,6 +240,9 @@ int FileCalls::link(const char* from, const char* to) {
 }
 int FileCalls::rename(const char* from, const char* to) {
   return ::rename(from, to);
+}
+int FileCalls::unlink(const char* path) {
+  return ::unlink(path);
 }
 
 FileCalls& system_file_calls() {
@@ -263,7 +275,16 @@ FileBytes read_machine_file(const std::filesystem::path& file, FileCalls& calls)
   // A folder, a pipe or a device holds no books: nothing waits on a pipe or
   // reads a device that never ends.
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (calls.status(fd, &st) != 0) {
+    // What stands there cannot be told: it may hold books.
+    b.found = FileBytes::Found::unreadable;
+    b.error = std::strerror(errno);
+    calls.close(fd);
+    struct stat named {};
+    if (::stat(file.c_str(), &named) == 0) note_id(named);
+    return b;
+  }
+  if (!S_ISREG(st.st_mode)) {
     b.found = FileBytes::Found::not_a_file;
     b.error = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a regular file";
     calls.close(fd);
@@ -285,7 +306,7 @@ FileBytes read_machine_file(const std::filesystem::path& file, FileCalls& calls)
       if (data.size() > kMaxMachineFileBytes) break;
       data.resize(std::min(data.size() * 2 + 64, kMaxMachineFileBytes + 1));
     }
-    ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+    long n = calls.read(fd, data.data() + got, data.size() - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       b.error = std::strerror(errno);
@@ -429,7 +450,7 @@ bool SavedFile::write(const Machine& m, std::string& error) {
   auto fail = [&](const std::string& what, int fd) {
     int saved = errno;
     if (fd >= 0) calls_.close(fd);
-    ::unlink(temp.c_str());
+    calls_.unlink(temp.c_str());
     error = what + ": " + std::strerror(saved);
     return false;
   };
@@ -456,7 +477,7 @@ bool SavedFile::write(const Machine& m, std::string& error) {
   if (calls_.sync(fd) != 0) return fail("cannot write " + temp, fd);
   if (calls_.close(fd) != 0) return fail("cannot write " + temp, -1);
   if (unreadable_ && !keep_unreadable(target, error)) {
-    ::unlink(temp.c_str());
+    calls_.unlink(temp.c_str());
     return false;
   }
   if (calls_.rename(temp.c_str(), target.c_str()) != 0)
@@ -491,7 +512,8 @@ void SavedFile::remove_leftover_saves() const {
     std::string name = it->path().filename().string();
     if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) continue;
     struct stat st {};
-    if (::lstat(it->path().c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(it->path().c_str());
+    if (::lstat(it->path().c_str(), &st) == 0 && S_ISREG(st.st_mode))
+      calls_.unlink(it->path().c_str());
   }
 }
 

@@ -2,6 +2,8 @@
 // reel positions and the options from one run to the next.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -39,6 +41,8 @@ class FileCalls {
  public:
   virtual ~FileCalls() = default;
   virtual int open_for_reading(const char* path);  // open, never waiting on a pipe
+  virtual int status(int fd, struct ::stat* st);   // fstat
+  virtual long read(int fd, char* data, std::size_t size);
   virtual int create(char* name_template);         // mkostemp
   virtual int set_mode(int fd, unsigned mode);     // fchmod
   virtual long write(int fd, const char* data, std::size_t size);
@@ -46,6 +50,7 @@ class FileCalls {
   virtual int close(int fd);
   virtual int link(const char* from, const char* to);
   virtual int rename(const char* from, const char* to);
+  virtual int unlink(const char* path);
 };
 
 // The system's own calls.

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <random>
 
-#include "../soak.hpp"
+#include "soak.hpp"
 #include "windows/image_store.hpp"
 #include "windows/machine_view.hpp"
 #include "windows/machine_window.hpp"
