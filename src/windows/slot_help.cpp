@@ -24,26 +24,6 @@ constexpr SlotKey kSlotKeys[] = {
     {Qt::Key_I, SlotId::Picture1},
 };
 
-QString symbols_of(const PayLine& line) {
-  switch (line.test) {
-    case LineTest::mixed_sevens: return "red and blue sevens, mixed";
-    case LineTest::any_bars: return "any three bars, mixed";
-    case LineTest::three_alike: break;
-  }
-  switch (line.symbol) {
-    case Word::cherry: return "three cherries";
-    case Word::bell: return "three bells";
-    case Word::rseven: return "three red sevens";
-    case Word::bseven: return "three blue sevens";
-    case Word::pound: return "three pound signs";
-    case Word::melon: return "three melons";
-    case Word::gbar: return "three green single bars";
-    case Word::ybar: return "three yellow double bars";
-    case Word::rbar: return "three red triple bars";
-    default: return {};
-  }
-}
-
 QString with_key(const QString& text, SlotId slot) {
   QString key = key_name(slot);
   return key.isEmpty() ? text : text + " (" + key + ")";
@@ -68,18 +48,16 @@ QString display_tooltip() {
 }
 
 QString slot_tooltip(SlotId slot) {
-  for (int k = 1; k <= 11; ++k) {
+  for (int k = 1; k <= static_cast<int>(kLampLines.size()); ++k) {
     if (slot != cash_slot(k)) continue;
-    for (const PayLine& line : kPayTable) {
-      if (line.lamp != k) continue;
-      // As the ladder prints it: £1, £1.60.
-      const Number text = money(line.prize);
-      QString prize =
-          QString::fromUtf8(text.view().data(), static_cast<qsizetype>(text.view().size()));
-      if (prize.endsWith(".00")) prize.chop(3);
-      return prize + (k == 11 ? " jackpot" : "") + " lamp: lights for " + symbols_of(line) +
-             " on the win line";
-    }
+    const PayLine& line = line_of_lamp(k);
+    // As the ladder prints it: £1, £1.60.
+    const Number text = money(line.prize);
+    QString prize =
+        QString::fromUtf8(text.view().data(), static_cast<qsizetype>(text.view().size()));
+    if (prize.endsWith(".00")) prize.chop(3);
+    return prize + (line.prize == kJackpot ? " jackpot" : "") + " lamp: lights for " +
+           QString::fromUtf8(line.label) + " on the win line";
   }
   for (int k = 1; k <= 9; ++k)
     if (slot == grid_slot(k))

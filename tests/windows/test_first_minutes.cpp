@@ -161,7 +161,7 @@ class FirstMinutesTest : public QObject {
     QCOMPARE(slot_tooltip(SlotId::start), QString("Start a game (Space)"));
     QCOMPARE(slot_tooltip(SlotId::Picture1), QString("Turn £1 of your bank into four credits (I)"));
     QCOMPARE(slot_tooltip(SlotId::cash2),
-             QString("£1.60 lamp: lights for red and blue sevens, mixed on the win line"));
+             QString("£1.60 lamp: lights for mixed sevens on the win line"));
     QVERIFY(slot_tooltip(SlotId::cash11).startsWith("£25 jackpot lamp: lights for three bells"));
     Fixture f;
     for (std::size_t i = 0; i < kSlotCount; ++i) {
