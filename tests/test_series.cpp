@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/report.hpp"
 #include "app/simulate.hpp"
 #include "ground/machine.hpp"
 
@@ -227,7 +228,7 @@ TEST_F(SeriesTest, TheSeriesLeavesTheRunAsItWas) {
   EXPECT_EQ(with.virtual_ms, without.virtual_ms);
   EXPECT_EQ(with.tally.steps_paid(), without.tally.steps_paid());
   EXPECT_EQ(with.tally.wins, without.tally.wins);
-  EXPECT_EQ(with.sum_xx, without.sum_xx);
+  EXPECT_EQ(with.returns.xx, without.returns.xx);
   EXPECT_EQ(with.end.drift, without.end.drift);
 }
 

@@ -6,15 +6,21 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <new>
 #include <sstream>
 #include <thread>
+#include <vector>
 
+#include "app/ledger.hpp"
+#include "app/report.hpp"
 #include "app/simulate.hpp"
 #include "ground/machine.hpp"
 #include "machine/saved_file.hpp"
+#include "payouts/pay_table.hpp"
+#include "platform/format.hpp"
 
 namespace {
 std::atomic<long> g_allocations{0};
@@ -25,10 +31,12 @@ void* operator new(std::size_t n) {
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept {
+// Out of line: inlined where GCC cannot see into the operator new above, its
+// free() looks mismatched to -Wmismatched-new-delete.
+[[gnu::noinline]] void operator delete(void* p) noexcept {
   std::free(p);
 }
-void operator delete(void* p, std::size_t) noexcept {
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
   std::free(p);
 }
 
@@ -85,8 +93,8 @@ TEST(Simulator, BooksKeepTheirRulesAndTheReportAddsUp) {
     EXPECT_EQ(r.tally.paid_steps[11], 0u);
     EXPECT_EQ(steps, r.tally.steps_paid());
     EXPECT_EQ(r.tally.steps_from_drift + r.tally.steps_from_streak_pot, steps);
-    EXPECT_EQ(r.sum_x, 20 * steps);
-    EXPECT_EQ(r.sum_s, 100 * r.games + 25 * r.tally.repeats_taken[0]);
+    EXPECT_EQ(r.returns.x, 20 * steps);
+    EXPECT_EQ(r.returns.s, 100 * r.games + 25 * r.tally.repeats_taken[0]);
     // The machine's books are single precision: each 20p step rounds a little.
     double out = r.end.money_out - r.start.money_out;
     EXPECT_NEAR(0.2 * static_cast<double>(steps), out, out * 1e-3);
@@ -143,6 +151,124 @@ TEST(Simulator, LedgerTotalsAreExactWhateverTheJobs) {
   }
 }
 
+TEST(Ledger, EveryStakeAndStepInWholePence) {
+  Tally t;
+  t.paid_games = 7;
+  t.steps_from_drift = 30;
+  t.steps_from_streak_pot = 5;
+  t.paid_steps[1] = 8;    // a £1.60 win
+  t.paid_steps[10] = 25;  // a jackpot
+  t.paid_steps[11] = 2;   // a bonus of no ladder prize
+  t.wins[1] = 1;
+  t.wins[10] = 1;
+  t.repeats_taken = {3, 1};
+  Ledger l = ledger_of(t, ReturnSums{});
+  EXPECT_EQ(l.money_in, 7 * 25);
+  EXPECT_EQ(l.drift_in, 7 * 16);
+  EXPECT_EQ(l.streak_pot_in, 7 * 4);
+  EXPECT_EQ(l.take, 7 * 5);
+  EXPECT_EQ(l.drift_in + l.streak_pot_in + l.take, l.money_in);
+  EXPECT_EQ(l.money_out, 35 * 20);
+  EXPECT_EQ(l.drift_out, 30 * 20);
+  EXPECT_EQ(l.streak_pot_out, 5 * 20);
+  EXPECT_EQ(l.paid[1], 160);
+  EXPECT_EQ(l.paid[10], 500);
+  EXPECT_EQ(l.paid[11], 40);
+  // A quarter credit a jackpot repeat, 6.25p; streak repeats cost nothing.
+  EXPECT_EQ(l.repeat_charges_quarters, 3u * 25);
+  EXPECT_EQ(l.hits, 2u);
+  EXPECT_DOUBLE_EQ(*l.hit_rate, 2.0 / 7);
+  EXPECT_DOUBLE_EQ(*l.payout_percent, 700.0 / 175 * 100);
+  EXPECT_FALSE(l.player_return) << "no game's return was summed";
+}
+
+// The return worked out here from the games themselves: the ratio of sums,
+// and the delta method's standard error from each game's residual.
+struct Game {
+  std::uint64_t steps, repeats;
+};
+void expect_return_of(const std::vector<Game>& games) {
+  ReturnSums sums;
+  double x = 0, s = 0;
+  for (const Game& g : games) {
+    sums.add_game(g.steps, g.repeats);
+    x += 20.0 * static_cast<double>(g.steps);
+    s += 25 + 6.25 * static_cast<double>(g.repeats);
+  }
+  PlayerReturn got = player_return(sums);
+  EXPECT_EQ(sums.games, games.size());
+  if (games.empty()) {
+    EXPECT_FALSE(got.ratio);
+    EXPECT_FALSE(got.ci_low);
+    return;
+  }
+  double ratio = x / s, n = static_cast<double>(games.size()), squares = 0;
+  ASSERT_TRUE(got.ratio);
+  EXPECT_NEAR(*got.ratio, ratio, 1e-12);
+  if (games.size() < 2) {
+    EXPECT_FALSE(got.ci_low) << "one game gives no interval";
+    return;
+  }
+  for (const Game& g : games) {
+    double d =
+        20.0 * static_cast<double>(g.steps) - ratio * (25 + 6.25 * static_cast<double>(g.repeats));
+    squares += d * d;
+  }
+  double se = std::sqrt(squares / n / (n - 1)) / (s / n);
+  ASSERT_TRUE(got.ci_low && got.ci_high);
+  EXPECT_NEAR(*got.ci_low, ratio - 1.96 * se, 1e-12);
+  EXPECT_NEAR(*got.ci_high, ratio + 1.96 * se, 1e-12);
+}
+
+TEST(Ledger, PlayersReturnWithItsIntervalByTheDeltaMethod) {
+  const std::vector<std::vector<Game>> cases = {
+      {},
+      {{5, 0}},
+      {{0, 0}, {0, 0}, {0, 0}},                  // nothing back: an interval of no width
+      {{5, 0}, {0, 0}, {0, 0}, {8, 0}, {1, 0}},  // paid games alone
+      {{125, 2}, {0, 0}, {3, 0}, {125, 1}, {0, 0}, {12, 0}},  // jackpot repeats raise the stake
+  };
+  for (const auto& games : cases) {
+    SCOPED_TRACE(games.size());
+    expect_return_of(games);
+  }
+  // The machines of a run add up to one machine that played all their games.
+  ReturnSums a, b, all;
+  for (std::uint64_t i = 0; i < 40; ++i) {
+    Game g{i * 7 % 11, i % 9 == 0 ? 1u : 0u};
+    (i % 3 ? a : b).add_game(g.steps, g.repeats);
+    all.add_game(g.steps, g.repeats);
+  }
+  a += b;
+  EXPECT_EQ(a.games, all.games);
+  EXPECT_EQ(a.x, all.x);
+  EXPECT_EQ(a.s, all.s);
+  EXPECT_EQ(player_return(a).ratio, player_return(all).ratio);
+  EXPECT_NEAR(*player_return(a).ci_low, *player_return(all).ci_low, 1e-15);
+}
+
+TEST(Simulator, ReportNamesEachPrizeByTheLineOfThePayTable) {
+  SimulationOptions opt;
+  opt.games = 200;
+  opt.seed = 1;
+  std::ostringstream out;
+  print_report(out, opt, simulate(opt));
+  std::string text = out.str();
+  std::size_t from = text.find("Wins by prize");
+  ASSERT_NE(from, std::string::npos) << text;
+  for (int lamp = 1; lamp <= 11; ++lamp) {
+    const PayLine& line = line_of_lamp(lamp);
+    EXPECT_EQ(line.lamp, lamp);
+    std::string amount(money(line.prize).view());
+    std::size_t at = text.find("\n  " + amount + " ", from);
+    ASSERT_NE(at, std::string::npos) << amount << "\n" << text;
+    std::size_t label = text.find_first_not_of(' ', at + 3 + amount.size());
+    EXPECT_EQ(text.compare(label, std::strlen(line.label), line.label), 0)
+        << amount << ": " << text.substr(at, 40);
+    from = at + 1;  // in the ladder's order
+  }
+}
+
 // Books so large that single precision cannot add a stake: the machine's own
 // figures stand still while the ledger counts every penny.
 class SimulatorOnDisk : public ::testing::Test {
@@ -174,7 +300,7 @@ TEST_F(SimulatorOnDisk, LedgerIsExactWhereTheMachinesBooksAreNot) {
   EXPECT_EQ(json_value(json, "money_in"), "500.00");
   EXPECT_EQ(json_value(json, "beyond_whole_pence"), "true");
   double payout = std::stod(json_value(json, "payout_percent"));
-  EXPECT_NEAR(payout, static_cast<double>(r.sum_x) / 50000 * 100, 1e-6);
+  EXPECT_NEAR(payout, static_cast<double>(r.returns.x) / 50000 * 100, 1e-6);
   EXPECT_GT(payout, 1.0);
   std::string text = report(opt, r);
   EXPECT_NE(text.find("Money In                £500.00"), std::string::npos) << text;

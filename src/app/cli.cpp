@@ -10,6 +10,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/report.hpp"
 #include "app/script.hpp"
 #include "app/simulate.hpp"
 

@@ -1,15 +1,16 @@
 // The simulator: plays paid games of the real engine in virtual time, as fast
-// as the machine allows, and reports what the machine paid.
+// as the machine allows, and gathers what the machine paid (app/report.hpp
+// writes it).
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
-#include <iosfwd>
 #include <optional>
 #include <string>
 
+#include "app/ledger.hpp"
 #include "app/player.hpp"
 #include "ground/tally.hpp"
 
@@ -52,10 +53,8 @@ struct SimulationResult {
   // Some machine's books reached the size where single precision no longer
   // holds every penny.
   bool books_beyond_pence = false;
-  // Per paid game: the pence that reached the bank (x) against the stake in
-  // quarter pence (s: 100 for the game, 25 for each jackpot repeat it took).
-  std::uint64_t sum_x = 0, sum_s = 0;
-  long double sum_xx = 0, sum_ss = 0, sum_xs = 0;
+  // The player's return, game by game.
+  ReturnSums returns;
   double wall_seconds = 0;
   bool interrupted = false;  // ended by the interrupt before all games were played
   // Why the run ended early: a game that did not come back to Start.
@@ -115,14 +114,10 @@ StartingBooks read_data_dir(const std::string& data_dir);
 
 SimulationResult simulate(const SimulationOptions& opt);
 
-// The series: the columns of its header line, the paid games between two
-// rows when none are asked (about a thousand rows), and the file of machine
-// `job` of `jobs` (FILE itself for one machine, else run.csv -> run-1.csv ...).
-extern const char* const kSeriesColumns;
+// The series: the paid games between two rows when none are asked (about a
+// thousand rows), and the file of machine `job` of `jobs` (FILE itself for
+// one machine, else run.csv -> run-1.csv ...).
 std::uint64_t series_every(std::uint64_t games);
 std::string series_file(const std::string& series, unsigned job, unsigned jobs);
-
-void print_report(std::ostream& out, const SimulationOptions& opt, const SimulationResult& r);
-void print_json(std::ostream& out, const SimulationOptions& opt, const SimulationResult& r);
 
 }  // namespace plindle

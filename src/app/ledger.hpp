@@ -1,0 +1,65 @@
+// The money of play counted exactly: the units of a stake and a payment, the
+// player's return game by game with its interval, and the ledger of a run.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <tuple>
+
+#include "ground/tally.hpp"
+
+namespace plindle {
+
+// A paid game stakes 25p: 16p to the Drift, 4p to the Streak Pot, 5p to the
+// machine's take. A payment moves 20p a step.
+inline constexpr std::int64_t kStakePence = 25, kDriftPence = 16, kStreakPotPence = 4,
+                              kTakePence = 5, kStepPence = 20;
+static_assert(kDriftPence + kStreakPotPence + kTakePence == kStakePence);
+
+// Stakes in quarter pence, so that a taken jackpot repeat, which charges a
+// quarter credit (6.25p), stays whole.
+inline constexpr std::uint64_t kStakeQuarters = 4 * kStakePence, kRepeatQuarters = 25;
+
+// Single precision keeps every penny below 2^17 pounds; beyond, its steps
+// are wider than a penny.
+inline constexpr double kWholePenceLimit = 131072;
+
+// The player's return game by game (from one paid Start to the next): the
+// pence that reached the bank (x) against the stake in quarter pence (s),
+// with the sums of squares and cross products that its interval needs.
+struct ReturnSums {
+  std::uint64_t games = 0;
+  std::uint64_t x = 0, s = 0;
+  long double xx = 0, ss = 0, xs = 0;
+
+  // One paid game: the 20p steps it paid and the jackpot repeats it took.
+  void add_game(std::uint64_t steps, std::uint64_t repeats);
+  // The games of another machine of the same run.
+  ReturnSums& operator+=(const ReturnSums& other);
+};
+
+// What reached the bank per pound staked, a ratio of sums over games, with
+// its 95% interval by the delta method. Empty while it means nothing: the
+// ratio without a stake, the interval with fewer than two games.
+struct PlayerReturn {
+  std::optional<double> ratio, ci_low, ci_high;
+};
+PlayerReturn player_return(const ReturnSums& sums);
+
+// The figures of a run, exact: every amount in whole pence.
+struct Ledger {
+  std::int64_t money_in = 0, money_out = 0, take = 0;
+  std::int64_t drift_in = 0, drift_out = 0, streak_pot_in = 0, streak_pot_out = 0;
+  std::uint64_t repeat_charges_quarters = 0;  // in quarter pence
+  // By the prize paid, as the tally counts the steps; the last: no ladder prize.
+  std::array<std::int64_t, std::tuple_size_v<decltype(Tally::paid_steps)>> paid{};
+  std::uint64_t hits = 0;
+  // Figures that need games (or money) to mean anything.
+  std::optional<double> payout_percent, player_return, ci_low, ci_high, hit_rate;
+};
+
+// The ledger of what the tally counted, the player's return from `returns`.
+Ledger ledger_of(const Tally& tally, const ReturnSums& returns);
+
+}  // namespace plindle
