@@ -2,17 +2,12 @@
 #include "windows/books_window.hpp"
 
 #include <QVBoxLayout>
-#include <cmath>
 
 #include "ground/machine.hpp"
 
 namespace plindle {
 
 namespace {
-
-// A paid game stakes 25p, a payment moves 20p a step and a taken jackpot
-// repeat charges a quarter credit: the same units as the simulator's ledger.
-constexpr double kStake = 25, kStep = 20, kRepeatCharge = 6.25;
 
 // A few repaints a second at most, however fast the games go.
 constexpr int kRedrawMs = 250;
@@ -23,15 +18,6 @@ std::uint64_t repeats_taken(const Machine& m) {
 
 }  // namespace
 
-void BooksHistory::Sums::add(double px, double ps) {
-  n += 1;
-  x += px;
-  s += ps;
-  xx += px * px;
-  ss += ps * ps;
-  xs += px * ps;
-}
-
 BooksPoint BooksHistory::point_of(const Machine& m) const {
   BooksPoint p;
   const Tally& t = m.tally;
@@ -40,18 +26,16 @@ BooksPoint BooksHistory::point_of(const Machine& m) const {
   p.streak_pot = m.streak_pot;
   p.actual_percent = m.actual_percent;
   if (t.paid_games == 0) return p;
-  p.payout = static_cast<double>(t.steps_paid()) * kStep / (p.games * kStake) * 100;
-  // The game in hand counts as it stands; the return's 95% interval by the
-  // delta method, as the simulator reports it.
-  Sums all = sums_;
-  all.add(static_cast<double>(t.steps_paid() - steps_at_start_) * kStep,
-          kStake + kRepeatCharge * static_cast<double>(repeats_taken(m) - repeats_at_start_));
-  if (all.n < 2 || all.s <= 0) return p;
-  double ratio = all.x / all.s;
-  double var = (all.xx - 2 * ratio * all.xs + ratio * ratio * all.ss) / all.n;
-  double se = std::sqrt(std::max(var, 0.0) / (all.n - 1)) / (all.s / all.n);
-  p.band_low = (ratio - 1.96 * se) * 100;
-  p.band_high = (ratio + 1.96 * se) * 100;
+  // The game in hand counts as it stands: the figures are those the
+  // simulator would report after this many games.
+  ReturnSums all = returns_;
+  all.add_game(t.steps_paid() - steps_at_start_, repeats_taken(m) - repeats_at_start_);
+  Ledger l = ledger_of(t, all);
+  p.payout = *l.payout_percent;
+  if (l.ci_low) {
+    p.band_low = *l.ci_low * 100;
+    p.band_high = *l.ci_high * 100;
+  }
   return p;
 }
 
@@ -64,8 +48,7 @@ void BooksHistory::sample(const Machine& m) {
   }
   if (t.paid_games != games_ || points_.empty()) {
     if (games_ > 0)
-      sums_.add(static_cast<double>(t.steps_paid() - steps_at_start_) * kStep,
-                kStake + kRepeatCharge * static_cast<double>(repeats_taken(m) - repeats_at_start_));
+      returns_.add_game(t.steps_paid() - steps_at_start_, repeats_taken(m) - repeats_at_start_);
     games_ = t.paid_games;
     steps_at_start_ = t.steps_paid();
     repeats_at_start_ = repeats_taken(m);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/ledger.hpp"
 #include "windows/books_chart.hpp"
 
 namespace plindle {
@@ -36,12 +37,9 @@ class BooksHistory {
   std::vector<BooksPoint> points_;
   std::uint64_t stride_ = 1;
   std::uint64_t version_ = 0;
-  // The player's return game by game (from one Start to the next), in pence:
-  // the games over, and where the game in hand began.
-  struct Sums {
-    double n = 0, x = 0, s = 0, xx = 0, ss = 0, xs = 0;
-    void add(double px, double ps);
-  } sums_;
+  // The player's return over the games played (from one Start to the next),
+  // and where the game in hand began.
+  ReturnSums returns_;
   std::uint64_t games_ = 0, steps_at_start_ = 0, repeats_at_start_ = 0;
 };
 
