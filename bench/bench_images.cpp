@@ -4,7 +4,7 @@
 
 #include <QGuiApplication>
 
-#include "windows/image_store.hpp"
+#include "windows/art/image_store.hpp"
 
 namespace {
 

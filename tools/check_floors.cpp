@@ -19,10 +19,16 @@ namespace {
 
 // The floors, lowest first; the subsystems stand in the order their calls
 // run: the reels hand their outcome to the payouts, the streak uses both, the
-// holds and nudges all three.
+// holds and nudges all three. The window program's folders stand on the
+// console in their own order: the desktop it runs on, the machine's front
+// (places, names, keys), the artwork, the side screens, the charts, the
+// machine's view and window, the program.
 const std::map<std::string, int> kFloors = {
-    {"platform", 0}, {"ground", 1},  {"payouts", 2}, {"reels", 3},    {"streak", 4},
-    {"holds_nudges", 5}, {"machine", 6}, {"app", 7}, {"windows", 8},
+    {"platform", 0},         {"ground", 1},           {"payouts", 2},
+    {"reels", 3},            {"streak", 4},           {"holds_nudges", 5},
+    {"machine", 6},          {"app", 7},              {"windows/desktop", 8},
+    {"windows/front", 9},    {"windows/art", 10},     {"windows/screens", 11},
+    {"windows/charts", 12},  {"windows/machine", 13}, {"windows/program", 14},
 };
 
 // A unit is a header and its source together: src/reels/spin.{hpp,cpp} is reels/spin.
@@ -30,8 +36,11 @@ std::string unit_of(const fs::path& relative) {
   return (relative.parent_path() / relative.stem()).generic_string();
 }
 
+// A unit's folder: the first of its path, or the first two under windows/.
 std::string folder_of(const std::string& unit) {
-  return unit.substr(0, unit.find('/'));
+  std::size_t end = unit.find('/');
+  if (unit.compare(0, end, "windows") == 0) end = unit.find('/', end + 1);
+  return unit.substr(0, end);
 }
 
 struct Include {

@@ -20,10 +20,10 @@
 #include "app/player.hpp"
 #include "ground/machine.hpp"
 #include "machine/start_up.hpp"
-#include "windows/books_chart.hpp"
-#include "windows/books_window.hpp"
-#include "windows/image_store.hpp"
-#include "windows/machine_window.hpp"
+#include "windows/charts/books_chart.hpp"
+#include "windows/charts/books_window.hpp"
+#include "windows/art/image_store.hpp"
+#include "windows/machine/machine_window.hpp"
 
 using namespace plindle;
 

@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "windows/cue_player.hpp"
+#include "windows/desktop/cue_player.hpp"
 
 using namespace plindle;
 

@@ -12,9 +12,9 @@
 #include <fstream>
 
 #include "platform/folder_lock.hpp"
-#include "windows/data_folder.hpp"
-#include "windows/machine_window.hpp"
-#include "windows/program.hpp"
+#include "windows/program/data_folder.hpp"
+#include "windows/machine/machine_window.hpp"
+#include "windows/program/program.hpp"
 
 using namespace plindle;
 

@@ -14,12 +14,12 @@
 #include <QtTest>
 
 #include "machine/start_up.hpp"
-#include "windows/image_store.hpp"
-#include "windows/machine_view.hpp"
-#include "windows/machine_window.hpp"
-#include "windows/placement.hpp"
-#include "windows/slot_help.hpp"
-#include "windows/terminal_notes.hpp"
+#include "windows/art/image_store.hpp"
+#include "windows/machine/machine_view.hpp"
+#include "windows/machine/machine_window.hpp"
+#include "windows/desktop/placement.hpp"
+#include "windows/front/slot_help.hpp"
+#include "windows/desktop/terminal_notes.hpp"
 
 using namespace plindle;
 

@@ -14,7 +14,7 @@
 #include <QtTest>
 #include <set>
 
-#include "windows/help_window.hpp"
+#include "windows/screens/help_window.hpp"
 
 using namespace plindle;
 

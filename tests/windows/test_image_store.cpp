@@ -15,12 +15,12 @@
 #include "ground/slots.hpp"
 #include "ground/shared.hpp"
 #include "reels/strip.hpp"
-#include "windows/art_paint.hpp"
-#include "windows/art_pieces.hpp"
-#include "windows/image_store.hpp"
-#include "windows/led_display.hpp"
-#include "windows/led_font.hpp"
-#include "windows/machine_view.hpp"
+#include "windows/art/art_paint.hpp"
+#include "windows/art/art_pieces.hpp"
+#include "windows/art/image_store.hpp"
+#include "windows/art/led_display.hpp"
+#include "windows/art/led_font.hpp"
+#include "windows/machine/machine_view.hpp"
 
 using namespace plindle;
 

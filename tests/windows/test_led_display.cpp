@@ -8,8 +8,8 @@
 #include <set>
 #include <string>
 
-#include "windows/led_display.hpp"
-#include "windows/led_font.hpp"
+#include "windows/art/led_display.hpp"
+#include "windows/art/led_font.hpp"
 
 using plindle::LedDisplay;
 using plindle::LedGlyph;

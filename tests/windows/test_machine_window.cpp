@@ -14,9 +14,9 @@
 
 #include "machine/saved_file.hpp"
 #include "machine/start_up.hpp"
-#include "windows/image_store.hpp"
-#include "windows/machine_view.hpp"
-#include "windows/machine_window.hpp"
+#include "windows/art/image_store.hpp"
+#include "windows/machine/machine_view.hpp"
+#include "windows/machine/machine_window.hpp"
 
 using namespace plindle;
 

@@ -10,8 +10,8 @@
 #include <functional>
 
 #include "machine/start_up.hpp"
-#include "windows/image_store.hpp"
-#include "windows/machine_window.hpp"
+#include "windows/art/image_store.hpp"
+#include "windows/machine/machine_window.hpp"
 
 using namespace plindle;
 

@@ -11,11 +11,11 @@
 #include <stdexcept>
 
 #include "machine/start_up.hpp"
-#include "windows/about_window.hpp"
-#include "windows/image_store.hpp"
-#include "windows/machine_window.hpp"
-#include "windows/splash.hpp"
-#include "windows/statistics_screen.hpp"
+#include "windows/screens/about_window.hpp"
+#include "windows/art/image_store.hpp"
+#include "windows/machine/machine_window.hpp"
+#include "windows/screens/splash.hpp"
+#include "windows/screens/statistics_screen.hpp"
 
 using namespace plindle;
 

@@ -12,10 +12,10 @@
 #include <random>
 
 #include "soak.hpp"
-#include "windows/image_store.hpp"
-#include "windows/machine_view.hpp"
-#include "windows/machine_window.hpp"
-#include "windows/statistics_screen.hpp"
+#include "windows/art/image_store.hpp"
+#include "windows/machine/machine_view.hpp"
+#include "windows/machine/machine_window.hpp"
+#include "windows/screens/statistics_screen.hpp"
 
 using namespace plindle;
 

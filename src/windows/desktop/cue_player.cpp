@@ -1,5 +1,5 @@
 // Cues through QSoundEffect.
-#include "windows/cue_player.hpp"
+#include "windows/desktop/cue_player.hpp"
 
 #include <QDir>
 #include <QFileInfo>

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ground/images.hpp"
-#include "windows/art_pieces.hpp"
+#include "windows/art/art_pieces.hpp"
 
 namespace plindle::art {
 

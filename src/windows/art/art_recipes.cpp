@@ -1,5 +1,5 @@
 // The recipe book: each named image of the engine's table tied to the piece that draws it.
-#include "windows/art_recipes.hpp"
+#include "windows/art/art_recipes.hpp"
 
 #include <algorithm>
 #include <string>

@@ -1,5 +1,5 @@
 // The machine window.
-#include "windows/machine_window.hpp"
+#include "windows/machine/machine_window.hpp"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -11,15 +11,15 @@
 #include <QScreen>
 #include <QSettings>
 
-#include "windows/about_window.hpp"
-#include "windows/books_window.hpp"
-#include "windows/help_window.hpp"
-#include "windows/image_store.hpp"
-#include "windows/machine_view.hpp"
-#include "windows/placement.hpp"
-#include "windows/slot_help.hpp"
-#include "windows/program_paths.hpp"
-#include "windows/statistics_screen.hpp"
+#include "windows/screens/about_window.hpp"
+#include "windows/charts/books_window.hpp"
+#include "windows/screens/help_window.hpp"
+#include "windows/art/image_store.hpp"
+#include "windows/machine/machine_view.hpp"
+#include "windows/desktop/placement.hpp"
+#include "windows/front/slot_help.hpp"
+#include "windows/desktop/program_paths.hpp"
+#include "windows/screens/statistics_screen.hpp"
 
 namespace plindle {
 

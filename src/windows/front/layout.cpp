@@ -1,5 +1,5 @@
 // The machine window's layout table.
-#include "windows/layout.hpp"
+#include "windows/front/layout.hpp"
 
 #include <array>
 #include <iterator>

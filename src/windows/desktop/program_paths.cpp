@@ -1,5 +1,5 @@
 // Program data paths.
-#include "windows/program_paths.hpp"
+#include "windows/desktop/program_paths.hpp"
 
 #include <QCoreApplication>
 #include <QDir>

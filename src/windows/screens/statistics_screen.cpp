@@ -1,5 +1,5 @@
 // The Statistics window.
-#include "windows/statistics_screen.hpp"
+#include "windows/screens/statistics_screen.hpp"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <cmath>
 
-#include "windows/image_store.hpp"
+#include "windows/art/image_store.hpp"
 
 namespace plindle {
 

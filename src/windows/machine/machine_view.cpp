@@ -1,5 +1,5 @@
 // The machine view.
-#include "windows/machine_view.hpp"
+#include "windows/machine/machine_view.hpp"
 
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -9,9 +9,9 @@
 #include <bit>
 #include <cmath>
 
-#include "windows/image_store.hpp"
-#include "windows/led_display.hpp"
-#include "windows/slot_help.hpp"
+#include "windows/art/image_store.hpp"
+#include "windows/art/led_display.hpp"
+#include "windows/front/slot_help.hpp"
 
 namespace plindle {
 

@@ -1,5 +1,5 @@
 // The splash window.
-#include "windows/splash.hpp"
+#include "windows/screens/splash.hpp"
 
 #include <QGuiApplication>
 #include <QPainter>

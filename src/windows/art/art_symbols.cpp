@@ -1,11 +1,11 @@
 // The eleven reel symbols: SVG sources, lettering drawn in code with the embedded fonts.
-#include "windows/art_symbols.hpp"
+#include "windows/art/art_symbols.hpp"
 
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <algorithm>
 
-#include "windows/art_paint.hpp"
+#include "windows/art/art_paint.hpp"
 
 namespace plindle::art {
 

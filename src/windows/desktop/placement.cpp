@@ -1,5 +1,5 @@
 // Window placement.
-#include "windows/placement.hpp"
+#include "windows/desktop/placement.hpp"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,5 +1,5 @@
 // The LED display's 5x7 dot font (printable ASCII and the pound sign) and its UTF-8 reader.
-#include "windows/led_font.hpp"
+#include "windows/art/led_font.hpp"
 
 namespace plindle {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/ledger.hpp"
-#include "windows/books_chart.hpp"
+#include "windows/charts/books_chart.hpp"
 
 namespace plindle {
 

@@ -1,5 +1,5 @@
 // Qt's notes on the terminal.
-#include "windows/terminal_notes.hpp"
+#include "windows/desktop/terminal_notes.hpp"
 
 #include <cstdio>
 

@@ -1,14 +1,14 @@
 // The image store: renders the recipe book at a scale and keeps each scale it has built.
-#include "windows/image_store.hpp"
+#include "windows/art/image_store.hpp"
 
 #include <QFile>
 #include <QFont>
 #include <QPainter>
 #include <vector>
 
-#include "windows/art_paint.hpp"
-#include "windows/art_pieces.hpp"
-#include "windows/art_recipes.hpp"
+#include "windows/art/art_paint.hpp"
+#include "windows/art/art_pieces.hpp"
+#include "windows/art/art_recipes.hpp"
 
 namespace plindle {
 

@@ -1,5 +1,5 @@
 // The LED display: the dark glass, the dot matrix, the lit dots with their glow, and the widget.
-#include "windows/led_display.hpp"
+#include "windows/art/led_display.hpp"
 
 #include <QLinearGradient>
 #include <QPaintEvent>
@@ -10,7 +10,7 @@
 #include <cmath>
 #include <utility>
 
-#include "windows/led_font.hpp"
+#include "windows/art/led_font.hpp"
 
 namespace plindle {
 namespace {

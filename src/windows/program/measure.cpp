@@ -1,5 +1,5 @@
 // Measuring the window program.
-#include "windows/measure.hpp"
+#include "windows/program/measure.hpp"
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "machine/start_up.hpp"
-#include "windows/image_store.hpp"
-#include "windows/machine_view.hpp"
-#include "windows/machine_window.hpp"
+#include "windows/art/image_store.hpp"
+#include "windows/machine/machine_view.hpp"
+#include "windows/machine/machine_window.hpp"
 
 namespace plindle {
 

@@ -1,5 +1,5 @@
 // The About window.
-#include "windows/about_window.hpp"
+#include "windows/screens/about_window.hpp"
 
 #include <QFileInfo>
 #include <QGridLayout>
@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "windows/image_store.hpp"
+#include "windows/art/image_store.hpp"
 
 namespace plindle {
 

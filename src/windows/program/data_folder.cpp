@@ -1,5 +1,5 @@
 // The window program's data folder.
-#include "windows/data_folder.hpp"
+#include "windows/program/data_folder.hpp"
 
 #include <unistd.h>
 

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "ground/machine.hpp"
-#include "windows/layout.hpp"
+#include "windows/front/layout.hpp"
 
 namespace plindle {
 

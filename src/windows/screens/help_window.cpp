@@ -1,5 +1,5 @@
 // The Help window.
-#include "windows/help_window.hpp"
+#include "windows/screens/help_window.hpp"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -18,7 +18,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "windows/placement.hpp"
+#include "windows/desktop/placement.hpp"
 
 namespace plindle {
 

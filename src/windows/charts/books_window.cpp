@@ -1,5 +1,5 @@
 // The Books window and the history it draws.
-#include "windows/books_window.hpp"
+#include "windows/charts/books_window.hpp"
 
 #include <QVBoxLayout>
 

@@ -1,5 +1,5 @@
 // Keys and tooltips of the machine's front.
-#include "windows/slot_help.hpp"
+#include "windows/front/slot_help.hpp"
 
 #include <QKeySequence>
 

@@ -1,5 +1,5 @@
 // Painting helpers shared by the machine's artwork.
-#include "windows/art_paint.hpp"
+#include "windows/art/art_paint.hpp"
 
 #include <QFile>
 #include <QFontDatabase>

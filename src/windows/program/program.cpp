@@ -1,5 +1,5 @@
 // The window program.
-#include "windows/program.hpp"
+#include "windows/program/program.hpp"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -18,14 +18,14 @@
 #include "machine/saved_file.hpp"
 #include "machine/start_up.hpp"
 #include "platform/paths.hpp"
-#include "windows/books_chart.hpp"
-#include "windows/cue_player.hpp"
-#include "windows/data_folder.hpp"
-#include "windows/image_store.hpp"
-#include "windows/machine_window.hpp"
-#include "windows/measure.hpp"
-#include "windows/program_paths.hpp"
-#include "windows/splash.hpp"
+#include "windows/charts/books_chart.hpp"
+#include "windows/desktop/cue_player.hpp"
+#include "windows/program/data_folder.hpp"
+#include "windows/art/image_store.hpp"
+#include "windows/machine/machine_window.hpp"
+#include "windows/program/measure.hpp"
+#include "windows/desktop/program_paths.hpp"
+#include "windows/screens/splash.hpp"
 
 namespace plindle {
 

@@ -1,5 +1,5 @@
 // Charts of the machine's books, drawn with Qt Charts.
-#include "windows/books_chart.hpp"
+#include "windows/charts/books_chart.hpp"
 
 #include <QAreaSeries>
 #include <QChart>

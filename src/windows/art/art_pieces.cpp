@@ -1,7 +1,7 @@
 // The machine's artwork piece by piece. Where the machine repeats a design (the reel windows,
 // the ladder lamps, the nudge panel, the buttons) one SVG source is drawn in several colours
 // and states and lettered in code.
-#include "windows/art_pieces.hpp"
+#include "windows/art/art_pieces.hpp"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -15,10 +15,10 @@
 
 #include "ground/slots.hpp"
 #include "payouts/pay_table.hpp"
-#include "windows/art_paint.hpp"
-#include "windows/art_symbols.hpp"
-#include "windows/led_display.hpp"
-#include "windows/layout.hpp"
+#include "windows/art/art_paint.hpp"
+#include "windows/art/art_symbols.hpp"
+#include "windows/art/led_display.hpp"
+#include "windows/front/layout.hpp"
 
 namespace plindle::art {
 
