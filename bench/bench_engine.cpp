@@ -5,8 +5,7 @@
 #include <vector>
 
 #include "app/player.hpp"
-#include "ground/machine.hpp"
-#include "machine/start_up.hpp"
+#include "machine/front_end.hpp"
 #include "machine/timer_dispatch.hpp"
 
 namespace plindle {

@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ground/machine.hpp"
-#include "machine/start_up.hpp"
+#include "machine/front_end.hpp"
 
 namespace plindle {
 // Readable names in test failures.

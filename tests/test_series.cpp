@@ -15,7 +15,7 @@
 
 #include "app/report.hpp"
 #include "app/simulate.hpp"
-#include "ground/machine.hpp"
+#include "machine/front_end.hpp"
 
 namespace plindle::test {
 namespace {

@@ -17,7 +17,7 @@
 #include "app/ledger.hpp"
 #include "app/report.hpp"
 #include "app/simulate.hpp"
-#include "ground/machine.hpp"
+#include "machine/front_end.hpp"
 #include "machine/saved_file.hpp"
 #include "payouts/pay_table.hpp"
 #include "platform/format.hpp"

@@ -15,9 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "ground/machine.hpp"
+#include "machine/front_end.hpp"
 #include "machine/saved_file.hpp"
-#include "machine/start_up.hpp"
 
 namespace plindle::soak {
 

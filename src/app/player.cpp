@@ -1,7 +1,7 @@
 // The simulator's player.
 #include "app/player.hpp"
 
-#include "ground/machine.hpp"
+#include "machine/front_end.hpp"
 #include "machine/credits.hpp"
 #include "payouts/pay_table.hpp"
 #include "payouts/win_line.hpp"

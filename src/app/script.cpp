@@ -10,9 +10,8 @@
 #include <vector>
 
 #include "ground/fields.hpp"
-#include "ground/machine.hpp"
+#include "machine/front_end.hpp"
 #include "machine/saved_file.hpp"
-#include "machine/start_up.hpp"
 #include "platform/folder_lock.hpp"
 #include "platform/format.hpp"
 #include "platform/paths.hpp"

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "ground/machine.hpp"
+#include "machine/front_end.hpp"
 #include "payouts/pay_table.hpp"
 
 namespace plindle {

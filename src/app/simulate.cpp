@@ -15,7 +15,7 @@
 
 #include "app/ledger.hpp"
 #include "app/series.hpp"
-#include "ground/machine.hpp"
+#include "machine/front_end.hpp"
 #include "machine/credits.hpp"
 #include "machine/saved_file.hpp"
 

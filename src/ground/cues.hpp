@@ -3,7 +3,6 @@
 
 #include <string_view>
 
-#include "platform/hooks.hpp"
 
 namespace plindle {
 

@@ -9,13 +9,12 @@
 #include <vector>
 
 #include "ground/cues.hpp"
+#include "ground/hooks.hpp"
 #include "ground/machine_state.hpp"
 #include "ground/slots.hpp"
-#include "ground/machine_file.hpp"
 #include "ground/tally.hpp"
 #include "ground/timers.hpp"
 #include "ground/statistics_window.hpp"
-#include "platform/hooks.hpp"
 #include "platform/random.hpp"
 #include "platform/scheduler.hpp"
 
@@ -46,18 +45,6 @@ struct Changes {
     ended |= o.ended;
     return *this;
   }
-};
-
-// What the front end provides beyond sound and message boxes.
-class Shell {
- public:
-  virtual ~Shell() = default;
-  virtual void open_help() {}
-  virtual void open_about() {}
-  virtual void open_statistics() {}
-  virtual void close_statistics() {}
-  // Exit or the close box: the program ends after the current event.
-  virtual void end_program() {}
 };
 
 struct Rules;

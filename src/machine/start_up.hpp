@@ -5,14 +5,11 @@
 #include <optional>
 #include <string>
 
-#include "ground/machine_file.hpp"
+#include "ground/hooks.hpp"
 
 namespace plindle {
 
 struct Machine;
-class CueSink;
-class Dialogs;
-class Shell;
 
 // How a front end starts its machine.
 struct StartOptions {

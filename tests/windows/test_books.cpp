@@ -18,8 +18,7 @@
 #include <cmath>
 
 #include "app/player.hpp"
-#include "ground/machine.hpp"
-#include "machine/start_up.hpp"
+#include "machine/front_end.hpp"
 #include "windows/charts/books_chart.hpp"
 #include "windows/charts/books_window.hpp"
 #include "windows/art/image_store.hpp"

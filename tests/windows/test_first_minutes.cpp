@@ -13,7 +13,7 @@
 #include <QTextBrowser>
 #include <QtTest>
 
-#include "machine/start_up.hpp"
+#include "machine/front_end.hpp"
 #include "windows/art/image_store.hpp"
 #include "windows/machine/machine_view.hpp"
 #include "windows/machine/machine_window.hpp"

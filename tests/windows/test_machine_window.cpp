@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "machine/front_end.hpp"
 #include "machine/saved_file.hpp"
-#include "machine/start_up.hpp"
 #include "windows/art/image_store.hpp"
 #include "windows/machine/machine_view.hpp"
 #include "windows/machine/machine_window.hpp"

@@ -9,7 +9,7 @@
 #include <QtTest>
 #include <functional>
 
-#include "machine/start_up.hpp"
+#include "machine/front_end.hpp"
 #include "windows/art/image_store.hpp"
 #include "windows/machine/machine_window.hpp"
 

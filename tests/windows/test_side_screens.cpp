@@ -10,7 +10,7 @@
 #include <QtTest>
 #include <stdexcept>
 
-#include "machine/start_up.hpp"
+#include "machine/front_end.hpp"
 #include "windows/screens/about_window.hpp"
 #include "windows/art/image_store.hpp"
 #include "windows/machine/machine_window.hpp"

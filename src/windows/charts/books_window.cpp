@@ -3,7 +3,7 @@
 
 #include <QVBoxLayout>
 
-#include "ground/machine.hpp"
+#include "machine/front_end.hpp"
 
 namespace plindle {
 

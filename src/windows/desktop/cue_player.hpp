@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "ground/cues.hpp"
+#include "ground/hooks.hpp"
 
 class QSoundEffect;
 

@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <optional>
 
-#include "ground/machine.hpp"
+#include "machine/front_end.hpp"
 #include "windows/front/layout.hpp"
 
 namespace plindle {

@@ -9,7 +9,7 @@
 #include <array>
 #include <memory>
 
-#include "ground/machine.hpp"
+#include "machine/front_end.hpp"
 
 class QAction;
 class QActionGroup;

@@ -1,4 +1,5 @@
 // Measuring the window program.
+#include "machine/front_end.hpp"
 #include "windows/program/measure.hpp"
 
 #include <sys/resource.h>
@@ -15,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "machine/start_up.hpp"
 #include "windows/art/image_store.hpp"
 #include "windows/machine/machine_view.hpp"
 #include "windows/machine/machine_window.hpp"

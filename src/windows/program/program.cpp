@@ -1,4 +1,5 @@
 // The window program.
+#include "machine/front_end.hpp"
 #include "windows/program/program.hpp"
 
 #include <QApplication>
@@ -16,7 +17,6 @@
 
 #include "app/script.hpp"
 #include "machine/saved_file.hpp"
-#include "machine/start_up.hpp"
 #include "platform/paths.hpp"
 #include "windows/charts/books_chart.hpp"
 #include "windows/desktop/cue_player.hpp"

@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <array>
 
-#include "ground/machine.hpp"
+#include "machine/front_end.hpp"
 
 class QLabel;
 class QLineEdit;
