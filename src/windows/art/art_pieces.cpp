@@ -15,6 +15,7 @@
 
 #include "ground/slots.hpp"
 #include "payouts/pay_table.hpp"
+#include "windows/art/art_lettering.hpp"
 #include "windows/art/art_paint.hpp"
 #include "windows/art/art_symbols.hpp"
 #include "windows/art/led_display.hpp"
@@ -79,27 +80,6 @@ Recolour button_colours(const QColor& c, bool lit) {
           {"#9a6a00", hex(unlit(c, 0.13, 0.6))},
           {"#ffe060", hex(c)},
           {"id=\"glow\" opacity=\"1\"", "id=\"glow\" opacity=\"0\""}};
-}
-
-// Lettering on a lamp: white with a dark outline when lit, the lamp's colour dimmed when dark.
-Lettering lamp_lettering(const QColor& c, bool lit, double size) {
-  Lettering s;
-  s.font = glass_font(size);
-  if (lit) {
-    s.fill = QColor(255, 255, 255);
-    s.outline = darker(c, 0.78);
-    s.outline_width = 1.5;
-  } else {
-    s.fill = unlit(lighter(c, 0.55), 0.62, 0.55);
-    s.outline = QColor(0, 0, 0, 230);
-    s.outline_width = 1.2;
-  }
-  return s;
-}
-
-QString prize_text(float prize) {
-  if (prize == std::floor(prize)) return QString::fromUtf8("£%1").arg(static_cast<int>(prize));
-  return QString::fromUtf8("£%1").arg(static_cast<double>(prize), 0, 'f', 2);
 }
 
 // ---- Reels ---------------------------------------------------------------------------------
@@ -205,28 +185,6 @@ RoleLook role_look(ButtonRole role) {
   return {};
 }
 
-Lettering cap_lettering(const QColor& c, bool dark_legend, bool lit, double size) {
-  Lettering s;
-  s.font = glass_font(size);
-  s.font.setLetterSpacing(QFont::PercentageSpacing, 106);
-  if (lit && dark_legend) {
-    s.fill = QColor(24, 16, 6);
-    s.outline = Qt::transparent;
-    s.outline_width = 0;
-    s.shadow = QColor(255, 255, 255, 150);
-    s.shadow_offset = {0.0, 1.0};
-  } else if (lit) {
-    s.fill = QColor(255, 255, 255);
-    s.outline = darker(c, 0.7);
-    s.outline_width = 1.3;
-  } else {
-    s.fill = unlit(lighter(c, 0.5), 0.66, 0.55);
-    s.outline = QColor(0, 0, 0, 220);
-    s.outline_width = 1.1;
-  }
-  return s;
-}
-
 }  // namespace
 
 // ---- Kit -----------------------------------------------------------------------------------
@@ -297,33 +255,14 @@ void paint_jackpot_lamp(QPainter& p, Kit&, bool lit) {
   draw_svg(p, ":/jackpot.svg", box, colours);
 
   const QRectF prize = svg_element(":/jackpot.svg", "prize", box);
-  Lettering outer;
-  outer.font = glass_font(46);
-  outer.fill = Qt::transparent;
-  outer.outline = QColor(60, 0, 0);
-  outer.outline_width = 3.6;
-  letter(p, QString::fromUtf8("£25"), prize, outer);
-  Lettering main = outer;
-  QLinearGradient red(prize.topLeft(), prize.bottomLeft());
-  red.setColorAt(0.0, lit ? QColor(255, 80, 60) : QColor(110, 40, 36));
-  red.setColorAt(1.0, lit ? QColor(176, 0, 16) : QColor(66, 10, 12));
-  main.fill = red;
-  main.outline = lit ? QColor(255, 255, 255) : QColor(120, 112, 100);
-  main.outline_width = 2.0;
-  letter(p, QString::fromUtf8("£25"), prize, main);
-
+  letter(p, QString::fromUtf8("£25"), prize, lettering(Letters::jackpot_prize_rim));
+  letter(p, QString::fromUtf8("£25"), prize,
+         lettering(lit ? Letters::jackpot_prize_lit : Letters::jackpot_prize_dark, prize.top(),
+                   prize.bottom()));
   const QRectF word = svg_element(":/jackpot.svg", "word", box);
-  Lettering gold;
-  gold.font = glass_font(19);
-  gold.font.setLetterSpacing(QFont::PercentageSpacing, 118);
-  QLinearGradient g(word.topLeft(), word.bottomLeft());
-  g.setColorAt(0.0, lit ? QColor(255, 250, 200) : QColor(110, 100, 70));
-  g.setColorAt(0.5, lit ? QColor(255, 210, 40) : QColor(100, 80, 20));
-  g.setColorAt(1.0, lit ? QColor(200, 120, 0) : QColor(70, 48, 10));
-  gold.fill = g;
-  gold.outline = QColor(0, 0, 0);
-  gold.outline_width = 1.0;
-  letter(p, "JACKPOT", word, gold);
+  letter(p, "JACKPOT", word,
+         lettering(lit ? Letters::jackpot_word_lit : Letters::jackpot_word_dark, word.top(),
+                   word.bottom()));
 }
 
 // ---- Nudge panel and Nudge Now
@@ -335,25 +274,9 @@ void paint_nudge_panel(QPainter& p, Kit& kit, const QString& lit_lamps) {
   blit(p, {0, 0}, kit.sprite("nudge-panel", box.size(), [&](QPainter& q) {
     draw_svg(q, source, box);
     grain(q, svg_element(source, "glass", box), 8, 0.05);
-    Lettering head;
-    head.font = glass_font(33);
-    head.font.setLetterSpacing(QFont::PercentageSpacing, 125);
-    QLinearGradient g(0, 14, 0, 44);
-    g.setColorAt(0.0, QColor(255, 255, 210));
-    g.setColorAt(0.5, QColor(255, 226, 40));
-    g.setColorAt(1.0, QColor(255, 160, 0));
-    head.fill = g;
-    head.outline = QColor(60, 0, 6);
-    head.outline_width = 1.8;
-    head.shadow = QColor(0, 0, 0, 120);
-    head.shadow_offset = {1.5, 2.0};
-    letter(q, "NUDGES", svg_element(source, "header", box), head);
-    Lettering caption;
-    caption.font = glass_font(14);
-    caption.font.setLetterSpacing(QFont::PercentageSpacing, 106);
-    caption.fill = QColor(236, 214, 255);
-    caption.outline = QColor(10, 0, 20);
-    caption.outline_width = 1.0;
+    letter(q, "NUDGES", svg_element(source, "header", box),
+           lettering(Letters::nudge_heading, 14, 44));
+    const Lettering caption = lettering(Letters::nudge_caption);
     const QRectF c = svg_element(source, "caption", box);
     letter(q, "NUDGE THE REELS WITH", QRectF(c.left(), c.top(), c.width(), c.height() / 2),
            caption);
@@ -600,11 +523,8 @@ void display_captions(QPainter& p, double scale) {
   // Base line and cap height on whole device pixels, so the small letters stay crisp.
   auto snap = [scale](double v) { return std::round(v * scale) / scale; };
   const double cap = snap(8);
-  Lettering caption;
-  caption.font = glass_font(cap / cap_height(1));
-  caption.font.setLetterSpacing(QFont::PercentageSpacing, 112);
-  caption.fill = QColor(255, 226, 140);
-  caption.outline = QColor(0, 0, 0);
+  Lettering caption = lettering(Letters::display_caption);
+  caption.font.setPointSizeF(cap / cap_height(1));
   const double base_line = snap(display.bottom() + 2 + cap);
   for (const auto& [text, cell] : {std::make_pair("BANK", 0), std::make_pair("CREDITS", 21)}) {
     const QPainterPath path = text_path(text, caption.font, 0, false);
@@ -649,18 +569,8 @@ void paint_logo(QPainter& p, Kit& kit, bool second) {
   const QRectF name = svg_element(source, "name", box);
   chrome_name(p, kit, "PLINDLE", 398, name.bottom() - 3, 72, second ? kRedRim : kGoldRim);
   // The plaques under the bells.
-  Lettering gold;
-  gold.font = glass_font(24);
-  gold.font.setLetterSpacing(QFont::PercentageSpacing, 108);
-  QLinearGradient g(0, 74, 0, 100);
-  g.setColorAt(0.0, QColor(255, 250, 200));
-  g.setColorAt(0.5, QColor(255, 206, 40));
-  g.setColorAt(1.0, QColor(214, 130, 0));
-  gold.fill = g;
-  gold.outline = QColor(40, 10, 0);
-  gold.outline_width = 1.2;
-  Lettering hot = gold;
-  hot.fill = QColor(255, 90, 60);
+  const Lettering gold = lettering(Letters::plaque_gold, 74, 100);
+  const Lettering hot = lettering(Letters::plaque_hot);
   const Lettering& left = second ? hot : gold;
   const Lettering& right = second ? gold : hot;
   letter(p, QString::fromUtf8("£25 JACKPOT"), svg_element(source, "plaque_left", box), left);
@@ -746,16 +656,7 @@ const QSizeF kPaySymbol(22, 16.5);
 constexpr double kPayTextGap = 2.5, kPaySeparator = 7, kPayBarGap = 1;
 
 Lettering prize_lettering() {
-  Lettering prize;
-  prize.font = glass_font(15);
-  QLinearGradient g(0, kPayInner.top(), 0, kPayInner.bottom());
-  g.setColorAt(0.0, QColor(255, 250, 200));
-  g.setColorAt(0.5, QColor(255, 214, 40));
-  g.setColorAt(1.0, QColor(230, 150, 0));
-  prize.fill = g;
-  prize.outline = QColor(0, 0, 0);
-  prize.outline_width = 1.0;
-  return prize;
+  return lettering(Letters::pay_prize, kPayInner.top(), kPayInner.bottom());
 }
 
 bool is_bar(StripSymbol s) {
@@ -923,19 +824,7 @@ void paint_statistics_background(QPainter& p, Kit&) {
     p.restore();
     chrome_ring(p, b.adjusted(-4.5, -4.5, 4.5, 4.5), 1.5, 11.5);
   }
-  Lettering head;
-  head.font = glass_font(34);
-  head.font.setLetterSpacing(QFont::PercentageSpacing, 108);
-  QLinearGradient g(0, 12, 0, 40);
-  g.setColorAt(0.0, QColor(255, 252, 220));
-  g.setColorAt(0.5, QColor(255, 210, 40));
-  g.setColorAt(1.0, QColor(220, 130, 0));
-  head.fill = g;
-  head.outline = QColor(30, 0, 0);
-  head.outline_width = 1.6;
-  head.shadow = QColor(0, 0, 0, 140);
-  head.shadow_offset = {1.5, 2};
-  letter(p, "Statistics", QRectF(0, 4, 426, 42), head);
+  letter(p, "Statistics", QRectF(0, 4, 426, 42), lettering(Letters::statistics_heading, 12, 40));
 }
 
 void paint_splash_banner(QPainter& p, Kit& kit) {
@@ -951,13 +840,8 @@ void paint_splash_banner(QPainter& p, Kit& kit) {
   p.restore();
   chrome_ring(p, box, 4, 8);
   chrome_name(p, kit, "PLINDLE", 242, 116, 90, kGoldRim);
-  Lettering sub;
-  sub.font = glass_font(19);
-  sub.font.setLetterSpacing(QFont::PercentageSpacing, 130);
-  sub.fill = QColor(255, 224, 90);
-  sub.outline = QColor(30, 0, 0);
-  sub.outline_width = 1.2;
-  letter(p, "THREE REEL FRUIT MACHINE", QRectF(0, 128, 480, 24), sub);
+  letter(p, "THREE REEL FRUIT MACHINE", QRectF(0, 128, 480, 24),
+         lettering(Letters::splash_subtitle));
   // A line of symbols in a reel-coloured strip.
   const QRectF strip(40, 158, 400, 64);
   p.save();
