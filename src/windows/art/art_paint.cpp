@@ -26,15 +26,15 @@ struct Fonts {
 const Fonts& fonts() {
   static const Fonts f = [] {
     Fonts r;
-    auto add = [](const char* file) -> QString {
-      const int id = QFontDatabase::addApplicationFont(QString(":/fonts/") + file);
+    auto add = [](const char* resource) -> QString {
+      const int id = QFontDatabase::addApplicationFont(resource);
       if (id < 0) return {};
       const QStringList families = QFontDatabase::applicationFontFamilies(id);
       return families.isEmpty() ? QString() : families.first();
     };
-    r.narrow = add("LiberationSansNarrow-Bold.ttf");
-    r.sans = add("LiberationSans-Regular.ttf");
-    const QString sans_bold = add("LiberationSans-Bold.ttf");
+    r.narrow = add(kNarrowFont);
+    r.sans = add(kSansFont);
+    const QString sans_bold = add(kSansBoldFont);
     r.ok = !r.narrow.isEmpty() && !r.sans.isEmpty() && !sans_bold.isEmpty();
     // Fall back to the family names so that a broken resource still letters something.
     if (r.narrow.isEmpty()) r.narrow = "Liberation Sans Narrow";

@@ -16,6 +16,12 @@ class QSvgRenderer;
 
 namespace plindle::art {
 
+// The font files of the resources, which the recipes list among the sources of the images
+// lettered with them.
+inline constexpr char kNarrowFont[] = ":/fonts/LiberationSansNarrow-Bold.ttf";
+inline constexpr char kSansFont[] = ":/fonts/LiberationSans-Regular.ttf";
+inline constexpr char kSansBoldFont[] = ":/fonts/LiberationSans-Bold.ttf";
+
 // The embedded fonts, registered once (needs a QGuiApplication). False when a font file is
 // missing from the resources.
 bool load_fonts();

@@ -1,24 +1,13 @@
-// The recipe book of the artwork: for every named image, its size, the resources it is drawn
-// from and the piece that paints it.
+// The recipe book of the artwork: every named image's recipe, gathered from the piece files.
 #pragma once
 
-#include <QPainter>
-#include <QSize>
-#include <QStringList>
-#include <functional>
+#include <QString>
 #include <vector>
 
 #include "ground/images.hpp"
 #include "windows/art/art_pieces.hpp"
 
 namespace plindle::art {
-
-struct Recipe {
-  Image image;
-  QSize size;           // at 100%
-  QStringList sources;  // resources (SVG sources and fonts)
-  std::function<void(QPainter&, Kit&)> paint;
-};
 
 // Every named image that has artwork, in the order of the image table.
 const std::vector<Recipe>& recipes();
