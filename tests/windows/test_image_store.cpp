@@ -159,6 +159,17 @@ class TestImageStore : public QObject {
     QVERIFY2(ImageStore::check(&error), qPrintable(error));
   }
 
+  // The piece files list their own recipes: an image listed twice would be painted twice, the
+  // later picture over the earlier, and the check would read the sources of only one.
+  void every_image_has_one_recipe() {
+    std::map<Image, int> recipes;
+    for (const ImageStore::Artwork& a : ImageStore::artwork()) ++recipes[a.image];
+    QVERIFY(!recipes.contains(Image::none));
+    for (Image image : all_images())
+      QVERIFY2(recipes[image] == 1,
+               qPrintable(QString("%1: %2 recipes").arg(name_of(image)).arg(recipes[image])));
+  }
+
   void check_names_an_image_without_artwork() {
     QList<ImageStore::Artwork> artwork = ImageStore::artwork();
     artwork.removeIf([](const ImageStore::Artwork& a) { return a.image == Image::cash7dark; });
