@@ -48,7 +48,7 @@ std::filesystem::path path_of(const QTemporaryDir& dir, const char* name = "") {
 class DataFolderTest : public QObject {
   Q_OBJECT
  private Q_SLOTS:
-  void a_second_window_is_told_and_can_bring_the_first_forward() {
+  void aSecondWindowIsToldAndCanBringTheFirstForward() {
     QTemporaryDir dir;
     DataFolder first;
     QCOMPARE(first.open(path_of(dir)), DataFolder::Opened::held);
@@ -76,7 +76,7 @@ class DataFolderTest : public QObject {
   }
 
   // A console holding the folder has no window to bring forward.
-  void a_folder_held_by_the_console_offers_only_quit() {
+  void aFolderHeldByTheConsoleOffersOnlyQuit() {
     QTemporaryDir dir;
     FolderLock console;
     QCOMPARE(console.take(path_of(dir), "plindle-cli script"), FolderLock::Outcome::taken);
@@ -91,7 +91,7 @@ class DataFolderTest : public QObject {
   // before the first game; a save that fails at Exit ends it with status 1.
   // Bad command lines are status 2, as for the console; help prints whole,
   // also in the sanitised build, with no leak report of our own.
-  void command_lines() {
+  void commandLines() {
     struct Case {
       QStringList args;
       int status;
@@ -122,7 +122,7 @@ class DataFolderTest : public QObject {
     }
   }
 
-  void the_programs_statuses() {
+  void theProgramsStatuses() {
     QTemporaryDir dir;
     std::ofstream(path_of(dir, "file")) << "x";
     for (const char* bad : {"file", "file/sub"}) {

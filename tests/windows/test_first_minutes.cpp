@@ -62,7 +62,7 @@ class FirstMinutesTest : public QObject {
     QCOMPARE(available().size(), QSize(1600, 1200));
   }
 
-  void placement_keeps_frames_on_the_screen_and_beside_the_machine() {
+  void placementKeepsFramesOnTheScreenAndBesideTheMachine() {
     const QRect screen(0, 0, 1600, 1200);
     struct Case {
       QRect frame, expected;
@@ -83,7 +83,7 @@ class FirstMinutesTest : public QObject {
 
   // Zoomed to 200% near the bottom-right corner, the window moves back onto
   // the screen whole.
-  void a_zoom_keeps_the_window_on_the_screen() {
+  void aZoomKeepsTheWindowOnTheScreen() {
     Fixture f;
     f.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f.window));
@@ -103,7 +103,7 @@ class FirstMinutesTest : public QObject {
 
   // Statistics and Books open beside the machine, owned by it, fit the
   // screen, and open next time where the player left them.
-  void side_windows_open_beside_the_machine_and_remember_their_place() {
+  void sideWindowsOpenBesideTheMachineAndRememberTheirPlace() {
     QSettings().clear();
     Fixture f;
     f.window.show();
@@ -133,7 +133,7 @@ class FirstMinutesTest : public QObject {
 
   // F1 and Help > Contents open the guide in a window of the program's own,
   // beside the machine, whatever browser the desktop has.
-  void help_opens_beside_the_machine() {
+  void helpOpensBesideTheMachine() {
     Fixture f;
     f.window.show();
     f.window.move(100, 100);
@@ -157,7 +157,7 @@ class FirstMinutesTest : public QObject {
   }
 
   // Every button and lamp says what it is; buttons name their key.
-  void tooltips_on_every_button_and_lamp() {
+  void tooltipsOnEveryButtonAndLamp() {
     QCOMPARE(slot_tooltip(SlotId::start), QString("Start a game (Space)"));
     QCOMPARE(slot_tooltip(SlotId::Picture1), QString("Turn £1 of your bank into four credits (I)"));
     QCOMPARE(slot_tooltip(SlotId::cash2),
@@ -182,7 +182,7 @@ class FirstMinutesTest : public QObject {
 
   // At no credits with money in the bank, Coins glows; the machine's own
   // Coins picture is the same.
-  void coins_glow_when_the_credits_run_out() {
+  void coinsGlowWhenTheCreditsRunOut() {
     Fixture f;
     f.window.show();
     QVERIFY(!f.window.view()->coins_glow());
@@ -212,7 +212,7 @@ class FirstMinutesTest : public QObject {
 
   // What Qt says of a machine without sound or a runtime folder is one line
   // at most; real errors and, with --verbose, everything come through.
-  void the_terminal_stays_quiet() {
+  void theTerminalStaysQuiet() {
     struct Note {
       QtMsgType type;
       const char* category;
@@ -245,7 +245,7 @@ class FirstMinutesTest : public QObject {
 
   // The first start in a folder without game.dat: the machine as delivered,
   // lit and sounding, and nothing on the terminal.
-  void the_first_start_comes_set_up() {
+  void theFirstStartComesSetUp() {
     QTemporaryDir data;
     QFile script(data.filePath("print.txt"));
     QVERIFY(script.open(QIODevice::WriteOnly));

@@ -103,22 +103,22 @@ class TestLedDisplay : public QObject {
   Q_OBJECT
 
  private Q_SLOTS:
-  void every_character_has_its_own_glyph();
-  void machine_texts_have_glyphs();
-  void utf8_cells_data();
-  void utf8_cells();
-  void dots_are_the_glyphs_data();
-  void dots_are_the_glyphs();
-  void colour_follows_the_value_data();
-  void colour_follows_the_value();
-  void long_text_is_cut_at_the_right_data();
-  void long_text_is_cut_at_the_right();
-  void unknown_characters_are_blank_cells();
-  void turned_painter_still_lights_the_right_dots();
-  void widget_shows_text_and_colour();
+  void everyCharacterHasItsOwnGlyph();
+  void machineTextsHaveGlyphs();
+  void utf8Cells_data();
+  void utf8Cells();
+  void dotsAreTheGlyphs_data();
+  void dotsAreTheGlyphs();
+  void colourFollowsTheValue_data();
+  void colourFollowsTheValue();
+  void longTextIsCutAtTheRight_data();
+  void longTextIsCutAtTheRight();
+  void unknownCharactersAreBlankCells();
+  void turnedPainterStillLightsTheRightDots();
+  void widgetShowsTextAndColour();
 };
 
-void TestLedDisplay::every_character_has_its_own_glyph() {
+void TestLedDisplay::everyCharacterHasItsOwnGlyph() {
   // A slip in the table (a missing or doubled line) shifts glyphs onto the wrong characters, so
   // no two characters may share a glyph and every glyph keeps within its five columns.
   std::set<LedGlyph> seen;
@@ -140,7 +140,7 @@ void TestLedDisplay::every_character_has_its_own_glyph() {
   }
 }
 
-void TestLedDisplay::machine_texts_have_glyphs() {
+void TestLedDisplay::machineTextsHaveGlyphs() {
   for (const char* text : kMachineTexts) {
     for (char32_t c : plindle::led_cells(text)) {
       if (c == U' ') continue;
@@ -151,7 +151,7 @@ void TestLedDisplay::machine_texts_have_glyphs() {
   }
 }
 
-void TestLedDisplay::utf8_cells_data() {
+void TestLedDisplay::utf8Cells_data() {
   QTest::addColumn<QByteArray>("text");
   QTest::addColumn<QList<uint>>("cells");
   QTest::newRow("empty") << QByteArray() << QList<uint>{};
@@ -179,7 +179,7 @@ void TestLedDisplay::utf8_cells_data() {
       << QByteArray("\xFF\xC0\xF8") << QList<uint>{0xFFFD, 0xFFFD, 0xFFFD};
 }
 
-void TestLedDisplay::utf8_cells() {
+void TestLedDisplay::utf8Cells() {
   QFETCH(QByteArray, text);
   QFETCH(QList<uint>, cells);
   const std::vector<char32_t> got = plindle::led_cells(std::string_view(text.data(), text.size()));
@@ -187,7 +187,7 @@ void TestLedDisplay::utf8_cells() {
   QCOMPARE(seen, cells);
 }
 
-void TestLedDisplay::dots_are_the_glyphs_data() {
+void TestLedDisplay::dotsAreTheGlyphs_data() {
   QTest::addColumn<QString>("text");
   QTest::addColumn<double>("zoom");
   QTest::addColumn<double>("ratio");
@@ -207,7 +207,7 @@ void TestLedDisplay::dots_are_the_glyphs_data() {
   }
 }
 
-void TestLedDisplay::dots_are_the_glyphs() {
+void TestLedDisplay::dotsAreTheGlyphs() {
   QFETCH(QString, text);
   QFETCH(double, zoom);
   QFETCH(double, ratio);
@@ -215,7 +215,7 @@ void TestLedDisplay::dots_are_the_glyphs() {
   check_cells(render(utf8, kRed, zoom, ratio), display_rect(zoom), utf8, kRed);
 }
 
-void TestLedDisplay::colour_follows_the_value_data() {
+void TestLedDisplay::colourFollowsTheValue_data() {
   QTest::addColumn<int>("value");
   QTest::addColumn<QColor>("colour");
   QTest::newRow("red") << 255 << QColor(255, 0, 0);
@@ -226,7 +226,7 @@ void TestLedDisplay::colour_follows_the_value_data() {
   QTest::newRow("green") << 8454016 << QColor(128, 255, 128);
 }
 
-void TestLedDisplay::colour_follows_the_value() {
+void TestLedDisplay::colourFollowsTheValue() {
   QFETCH(int, value);
   QFETCH(QColor, colour);
   QCOMPARE(LedPainter::lit_colour(value), colour);
@@ -241,7 +241,7 @@ void TestLedDisplay::colour_follows_the_value() {
            qPrintable(seen.name()));
 }
 
-void TestLedDisplay::long_text_is_cut_at_the_right_data() {
+void TestLedDisplay::longTextIsCutAtTheRight_data() {
   QTest::addColumn<double>("zoom");
   QTest::addColumn<QPointF>("at");
   QTest::newRow("100%") << 1.0 << QPointF(12, 9);
@@ -249,7 +249,7 @@ void TestLedDisplay::long_text_is_cut_at_the_right_data() {
   QTest::newRow("200%, between pixels") << 2.0 << QPointF(5.75, 11.5);
 }
 
-void TestLedDisplay::long_text_is_cut_at_the_right() {
+void TestLedDisplay::longTextIsCutAtTheRight() {
   QFETCH(double, zoom);
   QFETCH(QPointF, at);
   const std::string text = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+-*/";
@@ -279,7 +279,7 @@ void TestLedDisplay::long_text_is_cut_at_the_right() {
   }
 }
 
-void TestLedDisplay::unknown_characters_are_blank_cells() {
+void TestLedDisplay::unknownCharactersAreBlankCells() {
   // A euro sign, a stray byte and an accented letter each take one cell and light nothing.
   const std::string text =
       "A\xE2\x82\xAC"
@@ -296,7 +296,7 @@ void TestLedDisplay::unknown_characters_are_blank_cells() {
   QVERIFY(!image.isNull());
 }
 
-void TestLedDisplay::turned_painter_still_lights_the_right_dots() {
+void TestLedDisplay::turnedPainterStillLightsTheRightDots() {
   // Turned half round, the display has no pixel grid to line up with and is drawn directly.
   const QRectF rect = display_rect(1.5);
   QImage image(rect.size().toSize(), QImage::Format_ARGB32_Premultiplied);
@@ -312,7 +312,7 @@ void TestLedDisplay::turned_painter_still_lights_the_right_dots() {
   check_cells(image, rect, "  TURN £9", kRed, turn);
 }
 
-void TestLedDisplay::widget_shows_text_and_colour() {
+void TestLedDisplay::widgetShowsTextAndColour() {
   LedDisplay display;
   QCOMPARE(display.sizeHint(), QSize(390, 29));
   display.resize(display.sizeHint());

@@ -1,6 +1,8 @@
 // The machine window.
 #include "windows/machine/machine_window.hpp"
 
+#include <cstdio>
+
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
@@ -148,7 +150,20 @@ void MachineWindow::set_zoom(double zoom) {
   if (!known) zoom = 1.0;
   qreal dpr = devicePixelRatioF();
   QString error;
-  images_.build(zoom, dpr, &error);
+  if (!images_.build(zoom, dpr, &error)) {
+    // The pictures cannot be drawn at that size: the machine stays as it is
+    // drawn now, and the player is told why.
+    const double now = view_->zoom();
+    for (QAction* a : zoom_group_->actions()) a->setChecked(a->data().toDouble() == now);
+    if (isVisible())
+      show_box(BoxKind::warning, kTitle,
+               QString("The machine cannot be drawn at %1%: %2.").arg(zoom * 100).arg(error),
+               this);
+    else
+      std::fprintf(stderr, "plindle: the machine cannot be drawn: %s\n",
+                   error.toLocal8Bit().constData());
+    return;
+  }
   view_->set_zoom(zoom);
   for (QAction* a : zoom_group_->actions()) a->setChecked(a->data().toDouble() == zoom);
   adjustSize();

@@ -1,9 +1,12 @@
 // The splash window.
 #include "windows/screens/splash.hpp"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
+#include <cstdio>
+#include <exception>
 
 namespace plindle {
 
@@ -19,8 +22,10 @@ Splash::Splash(QPixmap banner, std::function<void()> load, std::function<void()>
     move(screen->availableGeometry().center() - rect().center());
   try {
     if (load) load();
-  } catch (...) {
-    // The machine opens all the same; the window shows what could be loaded.
+  } catch (const std::exception& e) {
+    // The machine opens all the same and shows what could be loaded; what
+    // went wrong is said.
+    std::fprintf(stderr, "plindle: loading the pictures failed: %s\n", e.what());
   }
   timer_.setInterval(kInterval);
   connect(&timer_, &QTimer::timeout, this, &Splash::tick);
@@ -33,7 +38,10 @@ void Splash::tick() {
   close();
   try {
     if (hand_over_) hand_over_();
-  } catch (...) {
+  } catch (const std::exception& e) {
+    // Without its window the program would wait for ever: it says why and ends.
+    std::fprintf(stderr, "plindle: the machine window could not be opened: %s\n", e.what());
+    QCoreApplication::exit(1);
   }
 }
 
