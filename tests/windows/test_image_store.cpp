@@ -145,7 +145,7 @@ class TestImageStore : public QObject {
   }
 
   // The artwork is compiled into the library and found in a program that links it statically.
-  void resources_are_found() {
+  void resourcesAreFound() {
     QVERIFY(art::load_fonts());
     QVERIFY(QFile::exists(":/symbols/cherry.svg"));
     QVERIFY(QFile::exists(":/lamp.svg"));
@@ -154,14 +154,14 @@ class TestImageStore : public QObject {
     QCOMPARE(legend_family(), QString("Liberation Sans"));
   }
 
-  void check_finds_every_image() {
+  void checkFindsEveryImage() {
     QString error;
     QVERIFY2(ImageStore::check(&error), qPrintable(error));
   }
 
   // The piece files list their own recipes: an image listed twice would be painted twice, the
   // later picture over the earlier, and the check would read the sources of only one.
-  void every_image_has_one_recipe() {
+  void everyImageHasOneRecipe() {
     std::map<Image, int> recipes;
     for (const ImageStore::Artwork& a : ImageStore::artwork()) ++recipes[a.image];
     QVERIFY(!recipes.contains(Image::none));
@@ -170,7 +170,7 @@ class TestImageStore : public QObject {
                qPrintable(QString("%1: %2 recipes").arg(name_of(image)).arg(recipes[image])));
   }
 
-  void check_names_an_image_without_artwork() {
+  void checkNamesAnImageWithoutArtwork() {
     QList<ImageStore::Artwork> artwork = ImageStore::artwork();
     artwork.removeIf([](const ImageStore::Artwork& a) { return a.image == Image::cash7dark; });
     QString error;
@@ -179,7 +179,7 @@ class TestImageStore : public QObject {
     QCOMPARE(error, QString("no artwork for image 'cash7dark'"));
   }
 
-  void check_names_an_image_whose_source_is_missing() {
+  void checkNamesAnImageWhoseSourceIsMissing() {
     // bps is the first image of the image table that shows a bell.
     QString error;
     QVERIFY(!ImageStore::check(
@@ -188,14 +188,14 @@ class TestImageStore : public QObject {
     QVERIFY2(error.contains("bell.svg"), qPrintable(error));
   }
 
-  void every_image_renders_data() {
+  void everyImageRenders_data() {
     QTest::addColumn<Image>("image");
     QTest::addColumn<double>("zoom");
     for (double zoom : {1.0, 1.5, 2.0})
       for (Image image : all_images())
         QTest::addRow("%s@%d", image_name(image).data(), qRound(zoom * 100)) << image << zoom;
   }
-  void every_image_renders() {
+  void everyImageRenders() {
     QFETCH(Image, image);
     QFETCH(double, zoom);
     const QSize base = ImageStore::base_size(image);
@@ -211,18 +211,18 @@ class TestImageStore : public QObject {
     QVERIFY2(colours.size() > 20, qPrintable(QString("%1 colours").arg(colours.size())));
   }
 
-  void image_none_has_no_picture() {
+  void imageNoneHasNoPicture() {
     QVERIFY(store(1).pixmap(Image::none).isNull());
     QVERIFY(ImageStore().pixmap(Image::bcm).isNull());
   }
 
-  void scales_and_ratios_data() {
+  void scalesAndRatios_data() {
     QTest::addColumn<double>("zoom");
     QTest::addColumn<double>("ratio");
     QTest::newRow("150% at ratio 1") << 1.5 << 1.0;
     QTest::newRow("100% at ratio 2") << 1.0 << 2.0;
   }
-  void scales_and_ratios() {
+  void scalesAndRatios() {
     QFETCH(double, zoom);
     QFETCH(double, ratio);
     ImageStore s;
@@ -244,7 +244,7 @@ class TestImageStore : public QObject {
   }
 
   // A scale built once is kept: building it again hands back the same pictures.
-  void building_a_scale_again_is_free() {
+  void buildingAScaleAgainIsFree() {
     ImageStore s;
     QVERIFY(s.build(1.0, 1.0));
     const qint64 first = s.pixmap(Image::bcm).cacheKey();
@@ -255,7 +255,7 @@ class TestImageStore : public QObject {
     QVERIFY(!s.build(0.0, 1.0));
   }
 
-  void lit_is_brighter_than_dark_data() {
+  void litIsBrighterThanDark_data() {
     QTest::addColumn<Image>("lit");
     QTest::addColumn<Image>("dark");
     for (int k = 1; k <= 11; ++k) QTest::addRow("cash%d", k) << cash_light(k) << cash_dark(k);
@@ -274,7 +274,7 @@ class TestImageStore : public QObject {
     for (const auto& [lit, dark] : pairs)
       QTest::addRow("%s", image_name(lit).data()) << lit << dark;
   }
-  void lit_is_brighter_than_dark() {
+  void litIsBrighterThanDark() {
     QFETCH(Image, lit);
     QFETCH(Image, dark);
     const double l = luminance(rgb(store(1).pixmap(lit)));
@@ -285,7 +285,7 @@ class TestImageStore : public QObject {
 
   // Windows with the same symbol on the win line share their middle row; different symbols
   // make different middle rows.
-  void reel_windows_show_their_line_symbol() {
+  void reelWindowsShowTheirLineSymbol() {
     std::map<StripSymbol, QImage> middles;
     for (const ReelWindow& w : kWindows) {
       const QImage im = rgb(store(1).pixmap(w.picture));
@@ -299,7 +299,7 @@ class TestImageStore : public QObject {
   }
 
   // Four different frames, each smeared along the reel.
-  void blur_frames_are_four_phases() {
+  void blurFramesAreFourPhases() {
     std::vector<QImage> frames;
     for (Image e : {Image::effect1, Image::effect2, Image::effect3, Image::effect4})
       frames.push_back(rgb(store(1).pixmap(e)));
@@ -318,12 +318,12 @@ class TestImageStore : public QObject {
   }
 
   // Each nudge image lights exactly the lamps its name lists.
-  void nudge_panels_light_their_lamps_data() {
+  void nudgePanelsLightTheirLamps_data() {
     QTest::addColumn<Image>("image");
     for (int i = static_cast<int>(Image::nudge1); i <= static_cast<int>(Image::nudge12345); ++i)
       QTest::addRow("%s", image_name(static_cast<Image>(i)).data()) << static_cast<Image>(i);
   }
-  void nudge_panels_light_their_lamps() {
+  void nudgePanelsLightTheirLamps() {
     QFETCH(Image, image);
     const QString lit = name_of(image).mid(5);
     const QImage panel = rgb(store(1).pixmap(image));
@@ -345,11 +345,11 @@ class TestImageStore : public QObject {
 
   // On the pay-table strip each BAR symbol shows its colour and its number of bars: down the
   // middle of its picture, one run of its colour for each bar and none of the other two.
-  void pay_strip_bars_show_colour_and_count_data() {
+  void payStripBarsShowColourAndCount_data() {
     QTest::addColumn<double>("zoom");
     for (double zoom : {1.0, 1.5, 2.0}) QTest::addRow("%d%%", qRound(zoom * 100)) << zoom;
   }
-  void pay_strip_bars_show_colour_and_count() {
+  void payStripBarsShowColourAndCount() {
     QFETCH(double, zoom);
     enum Colour { green, yellow, red, other };
     auto colour_of = [](QRgb c) {
@@ -394,14 +394,14 @@ class TestImageStore : public QObject {
 
   // Both logos print BANK and CREDITS under the display, each starting under the cell where the
   // display line puts the bank or the credits; the display does not cover them.
-  void display_captions_data() {
+  void displayCaptions_data() {
     QTest::addColumn<double>("zoom");
     QTest::addColumn<Image>("logo");
     for (double zoom : {1.0, 1.5, 2.0})
       for (Image logo : {Image::title, Image::title2})
         QTest::addRow("%s@%d", image_name(logo).data(), qRound(zoom * 100)) << zoom << logo;
   }
-  void display_captions() {
+  void displayCaptions() {
     QFETCH(double, zoom);
     QFETCH(Image, logo);
     Machine m;
@@ -440,7 +440,7 @@ class TestImageStore : public QObject {
     }
   }
 
-  void side_screens_and_icon() {
+  void sideScreensAndIcon() {
     QVERIFY(!store(1).statistics_background().isNull());
     QCOMPARE(store(2).splash_banner().size(), QSize(960, 600));
     const QIcon icon = application_icon();
