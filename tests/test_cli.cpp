@@ -4,10 +4,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -345,8 +344,7 @@ TEST_F(Cli, FoldersFilesAndScriptsThatOnceLostBooksOrHung) {
        {"script", "--data-dir", "@/held"},
        "print credits\n",
        1,
-       "the data folder " + (dir / "held").string() + " is in use by plindle (process " + me +
-           ")",
+       "the data folder " + (dir / "held").string() + " is in use by plindle (process " + me + ")",
        ""},
       {"a script without line ends",
        {"script", "--data-dir", "@/empty", "/dev/zero"},

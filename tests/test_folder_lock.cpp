@@ -1,6 +1,4 @@
 // One data folder, one machine: the folder's lock.
-#include "platform/folder_lock.hpp"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -9,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "platform/folder_lock.hpp"
 
 namespace plindle::test {
 namespace {

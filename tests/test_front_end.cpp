@@ -45,7 +45,7 @@ TEST(Changes, NameWhatChangedOnceAndThenNothing) {
   r.m.choose(MenuId::gled);
   c = r.m.take_changes();
   EXPECT_TRUE(c.menu);
-  EXPECT_TRUE(c.display);  // the colour
+  EXPECT_TRUE(c.display);    // the colour
   r.m.choose(MenuId::gled);  // the same mark again changes nothing on screen
   EXPECT_FALSE(r.m.take_changes().menu);
 

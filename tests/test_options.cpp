@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "machine/front_end.hpp"
 #include "ground/shared.hpp"
+#include "machine/front_end.hpp"
 #include "reel_helpers.hpp"
 
 namespace plindle {

@@ -53,10 +53,9 @@ TEST(SavedFile, WrittenNumbersAreShortAndReadBackTheSame) {
   };
   for (Case c : {Case{125, "125"}, Case{12.25f, "12.25"}, Case{2.4f, "2.4"}, Case{0, "0"},
                  Case{-0.2f, "-0.2"}, Case{100.25f, "100.25"}, Case{2.0000002f, "2.0000002"},
-                 Case{1234.567f, "1234.567"}, Case{0.16f, "0.16"},
-                 Case{1000000.25f, "1000000.25"}, Case{2000000.5f, "2000000.5"},
-                 Case{100000.41f, "100000.41"}, Case{12345678, "12345678"},
-                 Case{1e7f, "1E+07"}, Case{-3e38f, "-3E+38"}})
+                 Case{1234.567f, "1234.567"}, Case{0.16f, "0.16"}, Case{1000000.25f, "1000000.25"},
+                 Case{2000000.5f, "2000000.5"}, Case{100000.41f, "100000.41"},
+                 Case{12345678, "12345678"}, Case{1e7f, "1E+07"}, Case{-3e38f, "-3E+38"}})
     EXPECT_EQ(saved_number(c.value), c.text);
   // Every value, whatever its size, reads back as itself in nine digits at most.
   std::mt19937 gen(7);
@@ -108,13 +107,12 @@ TEST(SavedFile, BadValuesStopTheReadAndKeepWhatCameBefore) {
     data.replace(start, data.find("\r\n", start) - start, text);
     return data;
   };
-  for (const Case& c :
-       {Case{replace_line(2, "twelve"), 1}, Case{replace_line(1, "nan"), 0},
-        Case{replace_line(3, "inf"), 2}, Case{replace_line(4, "1e39"), 3},
-        Case{replace_line(2, ""), 1}, Case{replace_line(10, "40000"), 8},
-        Case{replace_line(11, "7.5"), 8}, Case{replace_line(13, "\"2\""), 8},
-        Case{replace_line(14, "\"off"), 8}, Case{replace_line(15, "ma\"ybe"), 8},
-        Case{kGood.substr(0, 44), 8}, Case{"", 0}}) {
+  for (const Case& c : {Case{replace_line(2, "twelve"), 1}, Case{replace_line(1, "nan"), 0},
+                        Case{replace_line(3, "inf"), 2}, Case{replace_line(4, "1e39"), 3},
+                        Case{replace_line(2, ""), 1}, Case{replace_line(10, "40000"), 8},
+                        Case{replace_line(11, "7.5"), 8}, Case{replace_line(13, "\"2\""), 8},
+                        Case{replace_line(14, "\"off"), 8}, Case{replace_line(15, "ma\"ybe"), 8},
+                        Case{kGood.substr(0, 44), 8}, Case{"", 0}}) {
     Loaded l(c.data);
     EXPECT_FALSE(l.ok) << c.data;
     EXPECT_EQ(l.m.money_in, c.good_lines >= 1 ? 125 : 0) << c.data;
@@ -365,8 +363,8 @@ TEST_F(SavedFileOnDisk, ASaveKeepsLinksAndPermissionsAndRefusesAReadOnlyFile) {
 
   // Read-only (even for root, who could write it): a failed save, the file untouched.
   put(kGood);
-  fs::permissions(dir / "game.dat", fs::perms::owner_read | fs::perms::group_read |
-                                        fs::perms::others_read);
+  fs::permissions(dir / "game.dat",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   EXPECT_FALSE(save(10, error));
   EXPECT_NE(error.find("read-only"), std::string::npos) << error;
   EXPECT_EQ(contents(), kGood);
@@ -437,8 +435,9 @@ TEST_F(SavedFileOnDisk, LeftoversOfInterruptedSavesAreRemoved) {
 // The machine as delivered goes into a folder without game.dat only; a bad
 // factory file says why and leaves the folder as it was.
 TEST_F(SavedFileOnDisk, AFactoryFileSetsUpOnlyAFolderWithoutGameDat) {
-  const std::string factory = "100\r\n80\r\n0\r\n125\r\n0\r\n0\r\n0\r\n0\r\n\r\n5\r\n1\r\n13\r\n1\r\n"
-                              "\"on\"\r\n\"yes\"\r\n1\r\n";
+  const std::string factory =
+      "100\r\n80\r\n0\r\n125\r\n0\r\n0\r\n0\r\n0\r\n\r\n5\r\n1\r\n13\r\n1\r\n"
+      "\"on\"\r\n\"yes\"\r\n1\r\n";
   std::ofstream(dir / "factory.dat", std::ios::binary) << factory;
   std::ofstream(dir / "bad.dat", std::ios::binary) << "100\r\nlots\r\n";
   struct Case {
@@ -450,12 +449,12 @@ TEST_F(SavedFileOnDisk, AFactoryFileSetsUpOnlyAFolderWithoutGameDat) {
   };
   const Case cases[] = {
       {"no game.dat", [](const fs::path&) {}, "factory.dat", true, ""},
-      {"a game.dat of the player's", [](const fs::path& d) { std::ofstream(d / "game.dat") << "1"; },
-       "factory.dat", false, ""},
+      {"a game.dat of the player's",
+       [](const fs::path& d) { std::ofstream(d / "game.dat") << "1"; }, "factory.dat", false, ""},
       {"a dangling link", [](const fs::path& d) { fs::create_symlink("gone", d / "game.dat"); },
        "factory.dat", false, ""},
-      {"a folder", [](const fs::path& d) { fs::create_directories(d / "game.dat"); },
-       "factory.dat", false, ""},
+      {"a folder", [](const fs::path& d) { fs::create_directories(d / "game.dat"); }, "factory.dat",
+       false, ""},
       {"a damaged factory file", [](const fs::path&) {}, "bad.dat", false, "not of its kind"},
       {"no factory file", [](const fs::path&) {}, "missing.dat", false, "No such file"},
   };

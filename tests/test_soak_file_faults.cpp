@@ -38,8 +38,8 @@ enum class Step {
 };
 
 const char* step_name(Step s) {
-  constexpr const char* kNames[] = {"open", "fstat", "read",  "create", "chmod", "write",
-                                    "sync", "close", "link",  "rename", "unlink"};
+  constexpr const char* kNames[] = {"open", "fstat", "read", "create", "chmod", "write",
+                                    "sync", "close", "link", "rename", "unlink"};
   return kNames[static_cast<int>(s)];
 }
 
@@ -434,7 +434,8 @@ TEST_F(FileFaults, AnUnreadableFileThatCannotBeKeptIsNotReplaced) {
 // which may hold books, is kept beside the new one at the first save.
 TEST_F(FileFaults, EachStepOfAReadFailingKeepsTheFileAside) {
   const std::string books =
-      "250\r\n180\r\n5\r\n120\r\n3\r\n2\r\n1\r\n0\r\n\r\n3\r\n3\r\n3\r\n1\r\n\"on\"\r\n\"yes\"\r\n1\r\n";
+      "250\r\n180\r\n5\r\n120\r\n3\r\n2\r\n1\r\n0\r\n\r\n3\r\n3\r\n3\r\n1\r\n\"on\"\r\n\"yes\"\r\n1"
+      "\r\n";
   for (Step step : {Step::open_for_reading, Step::status, Step::read}) {
     SCOPED_TRACE(step_name(step));
     fs::remove_all(dir);

@@ -5,11 +5,11 @@
 #include <array>
 #include <set>
 
-#include "payouts/pay_table.hpp"
+#include "case_names.hpp"
 #include "ground/shared.hpp"
+#include "payouts/pay_table.hpp"
 #include "payouts/win_line.hpp"
 #include "reels/strip.hpp"
-#include "case_names.hpp"
 #include "rig.hpp"
 #include "streak/grid.hpp"
 #include "streak/line_animations.hpp"

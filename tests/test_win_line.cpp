@@ -1,9 +1,9 @@
 // The pay table and the streak rule, judged on the line and the squares.
 #include <gtest/gtest.h>
 
+#include "case_names.hpp"
 #include "payouts/pay_table.hpp"
 #include "payouts/win_line.hpp"
-#include "case_names.hpp"
 #include "rig.hpp"
 
 namespace plindle::test {

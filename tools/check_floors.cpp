@@ -24,11 +24,14 @@ namespace {
 // (places, names, keys), the artwork, the side screens, the charts, the
 // machine's view and window, the program.
 const std::map<std::string, int> kFloors = {
-    {"platform", 0},         {"ground", 1},           {"payouts", 2},
-    {"reels", 3},            {"streak", 4},           {"holds_nudges", 5},
-    {"machine", 6},          {"app", 7},              {"windows/desktop", 8},
-    {"windows/front", 9},    {"windows/art", 10},     {"windows/screens", 11},
-    {"windows/charts", 12},  {"windows/machine", 13}, {"windows/program", 14},
+    {"platform", 0},         {"ground", 1},
+    {"payouts", 2},          {"reels", 3},
+    {"streak", 4},           {"holds_nudges", 5},
+    {"machine", 6},          {"app", 7},
+    {"windows/desktop", 8},  {"windows/front", 9},
+    {"windows/art", 10},     {"windows/screens", 11},
+    {"windows/charts", 12},  {"windows/machine", 13},
+    {"windows/program", 14},
 };
 
 // A unit is a header and its source together: src/reels/spin.{hpp,cpp} is reels/spin.

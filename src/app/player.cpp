@@ -1,8 +1,8 @@
 // The simulator's player.
 #include "app/player.hpp"
 
-#include "machine/front_end.hpp"
 #include "machine/credits.hpp"
+#include "machine/front_end.hpp"
 #include "payouts/pay_table.hpp"
 #include "payouts/win_line.hpp"
 #include "reels/strip.hpp"

@@ -186,8 +186,8 @@ class Console {
           const std::filesystem::path& data_dir, bool holds_folder)
       : out_(out), err_(err), file_(data_dir) {
     if (holds_folder) file_.remove_leftover_saves();
-    if (std::string error; !opt.factory_file.empty() &&
-                           !file_.set_up_from(opt.factory_file, error) && !error.empty())
+    if (std::string error;
+        !opt.factory_file.empty() && !file_.set_up_from(opt.factory_file, error) && !error.empty())
       err_ << error << '\n';
     StartOptions start;
     start.file = &file_;
@@ -448,7 +448,6 @@ int run_script(std::istream& in, std::ostream& out, std::ostream& err, const Scr
 namespace plindle {
 
 namespace {
-
 
 // Names after an indent, wrapped at 79 columns.
 std::string wrapped(std::string_view indent, const std::vector<std::string_view>& names) {

@@ -15,8 +15,8 @@
 
 #include "app/ledger.hpp"
 #include "app/series.hpp"
-#include "machine/front_end.hpp"
 #include "machine/credits.hpp"
+#include "machine/front_end.hpp"
 #include "machine/saved_file.hpp"
 
 namespace plindle {

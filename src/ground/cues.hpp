@@ -3,7 +3,6 @@
 
 #include <string_view>
 
-
 namespace plindle {
 
 // clang-format off

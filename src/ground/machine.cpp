@@ -148,9 +148,7 @@ void Machine::dispatch(Event e) {
       break;
     }
     case EventKind::choose: rules->command(*this, static_cast<MenuId>(e.what)); break;
-    case EventKind::statistics:
-      rules->statistics(*this, static_cast<StatsButton>(e.what));
-      break;
+    case EventKind::statistics: rules->statistics(*this, static_cast<StatsButton>(e.what)); break;
     case EventKind::close: rules->close(*this); break;
   }
 }

@@ -12,9 +12,9 @@
 #include "ground/hooks.hpp"
 #include "ground/machine_state.hpp"
 #include "ground/slots.hpp"
+#include "ground/statistics_window.hpp"
 #include "ground/tally.hpp"
 #include "ground/timers.hpp"
-#include "ground/statistics_window.hpp"
 #include "platform/random.hpp"
 #include "platform/scheduler.hpp"
 

@@ -92,16 +92,30 @@ struct MachineState {
 #undef PLINDLE_MEMBER
 
   // Per-reel access (k = 1..3) for procedures written once for all three reels.
-  std::int16_t& reel_pos(int k) { return k == 1 ? reel1_pos : k == 2 ? reel2_pos : reel3_pos; }
-  Word& line_symbol(int k) { return k == 1 ? line_symbol1 : k == 2 ? line_symbol2 : line_symbol3; }
+  std::int16_t& reel_pos(int k) {
+    return k == 1 ? reel1_pos : k == 2 ? reel2_pos : reel3_pos;
+  }
+  Word& line_symbol(int k) {
+    return k == 1 ? line_symbol1 : k == 2 ? line_symbol2 : line_symbol3;
+  }
   Word& streak_square(int k) {
     return k == 1 ? streak_square1 : k == 2 ? streak_square2 : streak_square3;
   }
-  Word& held(int k) { return k == 1 ? held1 : k == 2 ? held2 : held3; }
-  std::int16_t reel_pos(int k) const { return const_cast<MachineState*>(this)->reel_pos(k); }
-  Word line_symbol(int k) const { return const_cast<MachineState*>(this)->line_symbol(k); }
-  Word streak_square(int k) const { return const_cast<MachineState*>(this)->streak_square(k); }
-  Word held(int k) const { return const_cast<MachineState*>(this)->held(k); }
+  Word& held(int k) {
+    return k == 1 ? held1 : k == 2 ? held2 : held3;
+  }
+  std::int16_t reel_pos(int k) const {
+    return const_cast<MachineState*>(this)->reel_pos(k);
+  }
+  Word line_symbol(int k) const {
+    return const_cast<MachineState*>(this)->line_symbol(k);
+  }
+  Word streak_square(int k) const {
+    return const_cast<MachineState*>(this)->streak_square(k);
+  }
+  Word held(int k) const {
+    return const_cast<MachineState*>(this)->held(k);
+  }
 };
 
 }  // namespace plindle

@@ -11,7 +11,6 @@ constexpr std::array<std::string_view, kSlotCount> kSlotNames = {
 #undef PLINDLE_NAME
 };
 
-
 constexpr MenuItemInfo kMenu[] = {
 #define PLINDLE_ITEM(n, menu, caption) {#n, menu, caption, false},
     PLINDLE_MENU(PLINDLE_ITEM)

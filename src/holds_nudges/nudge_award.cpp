@@ -2,8 +2,8 @@
 // is low, a random-nudges selector in the middle, skill nudges when high.
 #include "holds_nudges/nudge_award.hpp"
 
-#include "holds_nudges/holds.hpp"
 #include "ground/machine.hpp"
+#include "holds_nudges/holds.hpp"
 #include "platform/format.hpp"
 
 namespace plindle {

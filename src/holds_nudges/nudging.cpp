@@ -2,10 +2,10 @@
 // strip and judges the line again, until the nudges are spent.
 #include "holds_nudges/nudging.hpp"
 
-#include "holds_nudges/holds.hpp"
-#include "holds_nudges/nudge_award.hpp"
 #include "ground/machine.hpp"
 #include "ground/shared.hpp"
+#include "holds_nudges/holds.hpp"
+#include "holds_nudges/nudge_award.hpp"
 #include "payouts/win_line.hpp"
 #include "reels/strip.hpp"
 #include "streak/grid.hpp"

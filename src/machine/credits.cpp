@@ -2,9 +2,9 @@
 // moves money the bank holds, so the bank never goes below zero.
 #include "machine/credits.hpp"
 
-#include "holds_nudges/holds.hpp"
 #include "ground/machine.hpp"
 #include "ground/shared.hpp"
+#include "holds_nudges/holds.hpp"
 
 namespace plindle {
 

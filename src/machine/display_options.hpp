@@ -26,7 +26,6 @@ constexpr std::array<LedColour, 6> kLedColours = {{
     {MenuId::gled, 8454016},
 }};
 
-
 // Sets led_colour to option 1..6, the display colour and the check marks.
 void choose_led_colour(Machine& m, int option);
 void choose_sound(Machine& m, bool on);

@@ -1,11 +1,11 @@
 // The game cycle.
 #include "machine/game_cycle.hpp"
 
+#include "ground/machine.hpp"
+#include "ground/shared.hpp"
 #include "holds_nudges/holds.hpp"
 #include "holds_nudges/nudge_award.hpp"
 #include "machine/credits.hpp"
-#include "ground/machine.hpp"
-#include "ground/shared.hpp"
 #include "payouts/win_line.hpp"
 #include "streak/grid.hpp"
 

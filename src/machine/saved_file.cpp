@@ -456,8 +456,8 @@ bool SavedFile::write(const Machine& m, std::string& error) {
   };
   int fd = calls_.create(temp.data());
   if (fd < 0) {
-    error = "cannot create a file in " + target.parent_path().string() + ": " +
-            std::strerror(errno);
+    error =
+        "cannot create a file in " + target.parent_path().string() + ": " + std::strerror(errno);
     return false;
   }
   if (calls_.set_mode(fd, mode) != 0) return fail("cannot write " + temp, fd);
@@ -495,10 +495,11 @@ bool SavedFile::set_up_from(const std::filesystem::path& factory, std::string& e
   FileBytes b = read_machine_file(factory);
   Machine delivered;
   if (b.found != FileBytes::Found::file || !read_saved_values(b.data, delivered)) {
-    error = "the factory machine file " + factory.string() + " cannot be read: " +
-            (b.found == FileBytes::Found::file  ? std::string("a value is missing or not of its kind")
-             : b.found == FileBytes::Found::missing ? std::string(std::strerror(ENOENT))
-                                                    : b.error);
+    error =
+        "the factory machine file " + factory.string() + " cannot be read: " +
+        (b.found == FileBytes::Found::file ? std::string("a value is missing or not of its kind")
+         : b.found == FileBytes::Found::missing ? std::string(std::strerror(ENOENT))
+                                                : b.error);
     return false;
   }
   return SavedFile::write(delivered, error);

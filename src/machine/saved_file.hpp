@@ -43,8 +43,8 @@ class FileCalls {
   virtual int open_for_reading(const char* path);  // open, never waiting on a pipe
   virtual int status(int fd, struct ::stat* st);   // fstat
   virtual long read(int fd, char* data, std::size_t size);
-  virtual int create(char* name_template);         // mkostemp
-  virtual int set_mode(int fd, unsigned mode);     // fchmod
+  virtual int create(char* name_template);      // mkostemp
+  virtual int set_mode(int fd, unsigned mode);  // fchmod
   virtual long write(int fd, const char* data, std::size_t size);
   virtual int sync(int fd);  // fsync
   virtual int close(int fd);

@@ -1,12 +1,12 @@
 // The handler of each timer's tick: the timers call into every subsystem.
 #include "machine/timer_dispatch.hpp"
 
+#include "ground/machine.hpp"
 #include "holds_nudges/nudge_award.hpp"
 #include "holds_nudges/nudging.hpp"
 #include "machine/credits.hpp"
 #include "machine/flashing.hpp"
 #include "machine/game_cycle.hpp"
-#include "ground/machine.hpp"
 #include "payouts/cash_ladder.hpp"
 #include "payouts/repeat_chance.hpp"
 #include "payouts/statistics.hpp"

@@ -12,7 +12,6 @@ namespace plindle {
 
 namespace {
 
-
 constexpr float kTarget = 80;
 
 void set_box(Machine& m, StatsBox b, std::string_view text) {

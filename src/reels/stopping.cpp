@@ -35,8 +35,7 @@ static_assert(every_symbol_can_be_avoided());
 // forces never completes a line that the rules would then redraw.
 constexpr bool denial_never_completes_a_line() {
   for (const ReelWindow& w : kWindows)
-    if (w.streak_colour != Word::unset &&
-        w.line_symbol == window_at(kDeniedPosition).line_symbol)
+    if (w.streak_colour != Word::unset && w.line_symbol == window_at(kDeniedPosition).line_symbol)
       return false;
   return true;
 }

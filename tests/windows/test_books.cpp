@@ -19,9 +19,9 @@
 
 #include "app/player.hpp"
 #include "machine/front_end.hpp"
+#include "windows/art/image_store.hpp"
 #include "windows/charts/books_chart.hpp"
 #include "windows/charts/books_window.hpp"
-#include "windows/art/image_store.hpp"
 #include "windows/machine/machine_window.hpp"
 
 using namespace plindle;

@@ -12,8 +12,8 @@
 #include <fstream>
 
 #include "platform/folder_lock.hpp"
-#include "windows/program/data_folder.hpp"
 #include "windows/machine/machine_window.hpp"
+#include "windows/program/data_folder.hpp"
 #include "windows/program/program.hpp"
 
 using namespace plindle;
@@ -60,7 +60,8 @@ class DataFolderTest : public QObject {
       DataFolder::Opened opened = second.open(path_of(dir));
       QCOMPARE(opened, DataFolder::Opened::brought);
       QCOMPARE(DataFolder::status(opened), 0);
-      QVERIFY2(answer.said.contains("is already open in plindle (process"), qPrintable(answer.said));
+      QVERIFY2(answer.said.contains("is already open in plindle (process"),
+               qPrintable(answer.said));
       QVERIFY(answer.said.contains(dir.path()));
       QVERIFY(forward.wait(5000));
     }
@@ -139,13 +140,14 @@ class DataFolderTest : public QObject {
     for (bool read_only : {true, false}) {
       QTemporaryDir data;
       std::filesystem::path file = path_of(data, "game.dat");
-      std::ofstream(file) << "100\r\n80\r\n0\r\n125\r\n0\r\n0\r\n20\r\n0\r\n\r\n1\r\n2\r\n3\r\n1\r\n"
-                             "\"off\"\r\n\"no\"\r\n1\r\n";
-      if (read_only)
-        std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+      std::ofstream(file)
+          << "100\r\n80\r\n0\r\n125\r\n0\r\n0\r\n20\r\n0\r\n\r\n1\r\n2\r\n3\r\n1\r\n"
+             "\"off\"\r\n\"no\"\r\n1\r\n";
+      if (read_only) std::filesystem::permissions(file, std::filesystem::perms::owner_read);
       QTimer::singleShot(100, [] {
         for (QWidget* w : QApplication::topLevelWidgets())
-          if (auto* window = qobject_cast<MachineWindow*>(w)) window->action(MenuId::exgam)->trigger();
+          if (auto* window = qobject_cast<MachineWindow*>(w))
+            window->action(MenuId::exgam)->trigger();
       });
       BoxAnswer answer("");
       PlayOptions options;

@@ -15,11 +15,11 @@
 
 #include "machine/front_end.hpp"
 #include "windows/art/image_store.hpp"
+#include "windows/desktop/placement.hpp"
+#include "windows/desktop/terminal_notes.hpp"
+#include "windows/front/slot_help.hpp"
 #include "windows/machine/machine_view.hpp"
 #include "windows/machine/machine_window.hpp"
-#include "windows/desktop/placement.hpp"
-#include "windows/front/slot_help.hpp"
-#include "windows/desktop/terminal_notes.hpp"
 
 using namespace plindle;
 
@@ -75,7 +75,8 @@ class FirstMinutesTest : public QObject {
     };
     for (const Case& c : kept) QCOMPARE(kept_on_screen(c.frame, screen), c.expected);
     const QRect machine(400, 300, 800, 600);
-    QCOMPARE(beside(machine, {426, 330}, screen), QRect(1174, 300, 426, 330));  // no room: least over it
+    QCOMPARE(beside(machine, {426, 330}, screen),
+             QRect(1174, 300, 426, 330));  // no room: least over it
     QCOMPARE(beside(QRect(0, 0, 800, 600), {426, 330}, screen), QRect(800, 0, 426, 330));
     QCOMPARE(beside(QRect(1000, 0, 600, 600), {426, 330}, screen), QRect(574, 0, 426, 330));
     QCOMPARE(beside(QRect(300, 700, 600, 600), {426, 900}, screen), QRect(900, 300, 426, 900));
@@ -150,7 +151,8 @@ class FirstMinutesTest : public QObject {
     QTRY_VERIFY(!help->frameGeometry().intersects(f.window.frameGeometry()));
     auto* page = help->findChild<QTextBrowser*>("helpBrowser");
     QVERIFY(page);
-    QVERIFY2(page->toPlainText().contains("Your first game"), qPrintable(page->toPlainText().left(200)));
+    QVERIFY2(page->toPlainText().contains("Your first game"),
+             qPrintable(page->toPlainText().left(200)));
     // Opened again, it is the same window.
     contents->trigger();
     QCOMPARE(f.window.help_window(), help);
@@ -170,14 +172,16 @@ class FirstMinutesTest : public QObject {
       for (int k = 1; k <= 11; ++k) lamp |= s == cash_slot(k);
       for (int k = 1; k <= 9; ++k) lamp |= s == grid_slot(k);
       if (!is_button(s) && !lamp) continue;
-      const QString tip = f.window.view()->tooltip_at(f.window.view()->slot_rect_at_zoom(s).center());
+      const QString tip =
+          f.window.view()->tooltip_at(f.window.view()->slot_rect_at_zoom(s).center());
       QVERIFY2(!tip.isEmpty(), slot_name(s).data());
       if (is_button(s)) {
         QVERIFY2(tip.endsWith("(" + key_name(s) + ")"), qPrintable(tip));
         QCOMPARE(MachineWindow::slot_for_key(QKeySequence(key_name(s))[0].key()), std::optional(s));
       }
     }
-    QVERIFY(f.window.view()->tooltip_at(f.window.view()->display_rect().center()).contains("credits"));
+    QVERIFY(
+        f.window.view()->tooltip_at(f.window.view()->display_rect().center()).contains("credits"));
   }
 
   // At no credits with money in the bank, Coins glows; the machine's own
@@ -219,8 +223,10 @@ class FirstMinutesTest : public QObject {
       const char* text;
     };
     const Note notes[] = {
-        {QtWarningMsg, "default", "QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to '/tmp/x'"},
-        {QtWarningMsg, "qt.multimedia.pulseaudio", "PulseAudioService: pa_context_connect() failed"},
+        {QtWarningMsg, "default",
+         "QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to '/tmp/x'"},
+        {QtWarningMsg, "qt.multimedia.pulseaudio",
+         "PulseAudioService: pa_context_connect() failed"},
         {QtWarningMsg, "default", "No audio device detected"},
         {QtWarningMsg, "default", "No audio device detected"},
         {QtWarningMsg, "default", "This plugin does not support propagateSizeHints()"},

@@ -12,8 +12,8 @@
 #include <map>
 #include <set>
 
-#include "ground/slots.hpp"
 #include "ground/shared.hpp"
+#include "ground/slots.hpp"
 #include "reels/strip.hpp"
 #include "windows/art/art_paint.hpp"
 #include "windows/art/art_pieces.hpp"
@@ -359,9 +359,9 @@ class TestImageStore : public QObject {
       if (g > 160 && r < 140 && b < 140) return green;
       return other;
     };
-    const std::map<StripSymbol, std::pair<Colour, int>> bars = {
-        {StripSymbol::gbar, {green, 1}}, {StripSymbol::ybar, {yellow, 2}},
-        {StripSymbol::rbar, {red, 3}}};
+    const std::map<StripSymbol, std::pair<Colour, int>> bars = {{StripSymbol::gbar, {green, 1}},
+                                                                {StripSymbol::ybar, {yellow, 2}},
+                                                                {StripSymbol::rbar, {red, 3}}};
     const QImage strip = rgb(store(zoom).pixmap(Image::paytable));
     art::Kit kit(zoom);
     std::set<StripSymbol> seen;

@@ -2,8 +2,8 @@
 // clicks and keys reaching their buttons, menu marks that follow the machine,
 // the display in the machine's colour, and a scripted screenshot.
 #include <QAction>
-#include <QMenuBar>
 #include <QImage>
+#include <QMenuBar>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>

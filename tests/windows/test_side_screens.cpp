@@ -1,19 +1,19 @@
 // The side screens: the Statistics window, the About window and the splash.
 #include <QApplication>
 #include <QLabel>
-#include <QMessageBox>
-#include <QTimer>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QtTest>
 #include <stdexcept>
 
 #include "machine/front_end.hpp"
-#include "windows/screens/about_window.hpp"
 #include "windows/art/image_store.hpp"
 #include "windows/machine/machine_window.hpp"
+#include "windows/screens/about_window.hpp"
 #include "windows/screens/splash.hpp"
 #include "windows/screens/statistics_screen.hpp"
 
@@ -74,11 +74,11 @@ class SideScreensTest : public QObject {
       QRect rect;
     };
     const Place places[] = {
-        {StatsBox::moneyin, {91, 56, 105, 25}},  {StatsBox::moneyout, {90, 88, 105, 25}},
-        {StatsBox::text6, {91, 120, 105, 25}},   {StatsBox::text2, {91, 152, 105, 25}},
-        {StatsBox::text3, {91, 184, 105, 25}},   {StatsBox::pcent, {299, 56, 105, 25}},
-        {StatsBox::text4, {299, 88, 105, 25}},   {StatsBox::difference, {299, 120, 105, 25}},
-        {StatsBox::text1, {299, 152, 105, 25}},  {StatsBox::text5, {299, 184, 105, 25}},
+        {StatsBox::moneyin, {91, 56, 105, 25}}, {StatsBox::moneyout, {90, 88, 105, 25}},
+        {StatsBox::text6, {91, 120, 105, 25}},  {StatsBox::text2, {91, 152, 105, 25}},
+        {StatsBox::text3, {91, 184, 105, 25}},  {StatsBox::pcent, {299, 56, 105, 25}},
+        {StatsBox::text4, {299, 88, 105, 25}},  {StatsBox::difference, {299, 120, 105, 25}},
+        {StatsBox::text1, {299, 152, 105, 25}}, {StatsBox::text5, {299, 184, 105, 25}},
     };
     for (const Place& p : places) {
       QCOMPARE(s->box(p.box)->geometry(), p.rect);
@@ -156,7 +156,7 @@ class SideScreensTest : public QObject {
     QTest::mouseClick(stats->reset_button(), Qt::LeftButton);  // returns when answered
     QCOMPARE(title, QString("Reset Machine Statistics"));
     QCOMPARE(flash_before_answer, flash_at_question);  // no tick ran while it was open
-    QTRY_VERIFY(m.flash_step != flash_at_question);     // and they run again after
+    QTRY_VERIFY(m.flash_step != flash_at_question);    // and they run again after
   }
 
   void aboutWindowLabelsAndSystemInfoHere() {
@@ -187,7 +187,8 @@ class SideScreensTest : public QObject {
 
   void splashStillHandsOverWhenLoadingFails() {
     int handed_over = 0;
-    Splash splash(QPixmap(), [] { throw std::runtime_error("no images"); }, [&] { ++handed_over; });
+    Splash splash(
+        QPixmap(), [] { throw std::runtime_error("no images"); }, [&] { ++handed_over; });
     // In real time, with its own timer.
     QTRY_COMPARE_WITH_TIMEOUT(handed_over, 1, 10000);
     QCOMPARE(splash.ticks(), Splash::kTicks);

@@ -11,8 +11,9 @@ namespace plindle {
 CuePlayer::CuePlayer(const QString& folder) {
   QDir dir(folder);
   for (std::size_t i = 0; i < kCueCount; ++i) {
-    QString path = dir.filePath(QString::fromUtf8(cue_file(static_cast<Cue>(i)).data(),
-                                                  static_cast<qsizetype>(cue_file(static_cast<Cue>(i)).size())));
+    QString path = dir.filePath(
+        QString::fromUtf8(cue_file(static_cast<Cue>(i)).data(),
+                          static_cast<qsizetype>(cue_file(static_cast<Cue>(i)).size())));
     if (!QFileInfo(path).isFile()) continue;  // a missing cue is simply silent
     auto effect = std::make_unique<QSoundEffect>();
     effect->setSource(QUrl::fromLocalFile(path));

@@ -54,7 +54,8 @@ void TerminalNotes::note(QtMsgType type, const char* category, const QString& te
   if (type != QtWarningMsg) return;  // debug and info: only with --verbose
   if (about_sound(category, text)) {
     if (!told_no_sound_)
-      print_("plindle: no sound device answered; the machine plays silently (--verbose tells more)");
+      print_(
+          "plindle: no sound device answered; the machine plays silently (--verbose tells more)");
     told_no_sound_ = true;
     return;
   }

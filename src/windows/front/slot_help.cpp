@@ -17,10 +17,10 @@ struct SlotKey {
 
 // The first key of each button is the one its tooltip names.
 constexpr SlotKey kSlotKeys[] = {
-    {Qt::Key_Space, SlotId::start},        {Qt::Key_Return, SlotId::start},
-    {Qt::Key_Enter, SlotId::start},        {Qt::Key_1, SlotId::hold1},
-    {Qt::Key_2, SlotId::hold2},            {Qt::Key_3, SlotId::hold3},
-    {Qt::Key_C, SlotId::cancelbutton},     {Qt::Key_S, SlotId::stopper},
+    {Qt::Key_Space, SlotId::start},    {Qt::Key_Return, SlotId::start},
+    {Qt::Key_Enter, SlotId::start},    {Qt::Key_1, SlotId::hold1},
+    {Qt::Key_2, SlotId::hold2},        {Qt::Key_3, SlotId::hold3},
+    {Qt::Key_C, SlotId::cancelbutton}, {Qt::Key_S, SlotId::stopper},
     {Qt::Key_I, SlotId::Picture1},
 };
 
@@ -64,12 +64,10 @@ QString slot_tooltip(SlotId slot) {
       return "Streak grid: S balls on the win line light its lamps; three in a line start a "
              "streak";
   for (int k = 1; k <= 3; ++k) {
-    if (slot == reel_slot(k))
-      return QString("Reel %1: the middle row is the win line").arg(k);
+    if (slot == reel_slot(k)) return QString("Reel %1: the middle row is the win line").arg(k);
     if (slot == hold_slot(k))
-      return with_key(QString("Hold reel %1 for the next game, or nudge it when nudges are won")
-                          .arg(k),
-                      slot);
+      return with_key(
+          QString("Hold reel %1 for the next game, or nudge it when nudges are won").arg(k), slot);
   }
   switch (slot) {
     case SlotId::start: return with_key("Start a game", slot);

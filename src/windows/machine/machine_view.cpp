@@ -34,9 +34,7 @@ std::int32_t led_colour(const Display& d) {
   return d.colour == 0 ? 255 : d.colour;
 }
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 MachineView::MachineView(const Machine& m, const ImageStore& images, QWidget* parent)
     : QWidget(parent), m_(m), images_(images) {

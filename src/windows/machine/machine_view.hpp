@@ -66,5 +66,4 @@ class MachineView : public QWidget {
 // The colour the display lights in.
 std::int32_t led_colour(const Display& d);
 
-
 }  // namespace plindle

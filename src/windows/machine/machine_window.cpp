@@ -1,8 +1,6 @@
 // The machine window.
 #include "windows/machine/machine_window.hpp"
 
-#include <cstdio>
-
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
@@ -12,15 +10,16 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QSettings>
+#include <cstdio>
 
-#include "windows/screens/about_window.hpp"
-#include "windows/charts/books_window.hpp"
-#include "windows/screens/help_window.hpp"
 #include "windows/art/image_store.hpp"
-#include "windows/machine/machine_view.hpp"
+#include "windows/charts/books_window.hpp"
 #include "windows/desktop/placement.hpp"
-#include "windows/front/slot_help.hpp"
 #include "windows/desktop/program_paths.hpp"
+#include "windows/front/slot_help.hpp"
+#include "windows/machine/machine_view.hpp"
+#include "windows/screens/about_window.hpp"
+#include "windows/screens/help_window.hpp"
 #include "windows/screens/statistics_screen.hpp"
 
 namespace plindle {
@@ -157,8 +156,7 @@ void MachineWindow::set_zoom(double zoom) {
     for (QAction* a : zoom_group_->actions()) a->setChecked(a->data().toDouble() == now);
     if (isVisible())
       show_box(BoxKind::warning, kTitle,
-               QString("The machine cannot be drawn at %1%: %2.").arg(zoom * 100).arg(error),
-               this);
+               QString("The machine cannot be drawn at %1%: %2.").arg(zoom * 100).arg(error), this);
     else
       std::fprintf(stderr, "plindle: the machine cannot be drawn: %s\n",
                    error.toLocal8Bit().constData());
@@ -282,12 +280,12 @@ void MachineWindow::on_timer() {
 int MachineWindow::show_box(BoxKind kind, const QString& title, const QString& text,
                             QWidget* owner) {
   auto make = [&] {
-    auto* box = kind == BoxKind::question
-                    ? new QMessageBox(QMessageBox::Question, title, text,
-                                      QMessageBox::Yes | QMessageBox::No, owner)
-                    : new QMessageBox(kind == BoxKind::warning ? QMessageBox::Warning
-                                                               : QMessageBox::NoIcon,
-                                      title, text, QMessageBox::Ok, owner);
+    auto* box =
+        kind == BoxKind::question
+            ? new QMessageBox(QMessageBox::Question, title, text,
+                              QMessageBox::Yes | QMessageBox::No, owner)
+            : new QMessageBox(kind == BoxKind::warning ? QMessageBox::Warning : QMessageBox::NoIcon,
+                              title, text, QMessageBox::Ok, owner);
     if (kind == BoxKind::question) {
       box->setDefaultButton(QMessageBox::No);  // the safe answer
       box->setEscapeButton(QMessageBox::No);

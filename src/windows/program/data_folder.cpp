@@ -45,8 +45,8 @@ QString DataFolder::refused_text(const QString& error) {
 }
 
 QString DataFolder::busy_text(const std::filesystem::path& folder, const QString& holder) {
-  return "The machine in the data folder " + qt(folder.string()) + " is already open in " +
-         holder + ".\n\nOne data folder has one machine at a time, so that no game is lost.";
+  return "The machine in the data folder " + qt(folder.string()) + " is already open in " + holder +
+         ".\n\nOne data folder has one machine at a time, so that no game is lost.";
 }
 
 DataFolder::Opened DataFolder::open(const std::filesystem::path& folder, QWidget* parent) {

@@ -11,8 +11,8 @@
 #include <memory>
 #include <optional>
 
-#include "windows/program/program.hpp"
 #include "windows/desktop/terminal_notes.hpp"
+#include "windows/program/program.hpp"
 
 namespace {
 

@@ -1,5 +1,4 @@
 // Measuring the window program.
-#include "machine/front_end.hpp"
 #include "windows/program/measure.hpp"
 
 #include <sys/resource.h>
@@ -16,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "machine/front_end.hpp"
 #include "windows/art/image_store.hpp"
 #include "windows/machine/machine_view.hpp"
 #include "windows/machine/machine_window.hpp"
@@ -105,8 +105,9 @@ int measure(QApplication& app, double zoom) {
   }
   std::sort(times.begin(), times.end());
 
-  std::printf("start-up to the first painted frame  %.2f s (Qt up after %.2f s; image store %.0f ms)\n",
-              first_frame, before_images, store_ms);
+  std::printf(
+      "start-up to the first painted frame  %.2f s (Qt up after %.2f s; image store %.0f ms)\n",
+      first_frame, before_images, store_ms);
   std::printf("at rest, lamps flashing               %.2f%% of one core over %d s\n", idle,
               kIdleMs / 1000);
   std::printf("repaint after one tick at 200%%        %.3f ms (median of %zu; worst %.3f ms)\n",

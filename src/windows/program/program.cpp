@@ -1,5 +1,4 @@
 // The window program.
-#include "machine/front_end.hpp"
 #include "windows/program/program.hpp"
 
 #include <QApplication>
@@ -16,15 +15,16 @@
 #include <optional>
 
 #include "app/script.hpp"
+#include "machine/front_end.hpp"
 #include "machine/saved_file.hpp"
 #include "platform/paths.hpp"
+#include "windows/art/image_store.hpp"
 #include "windows/charts/books_chart.hpp"
 #include "windows/desktop/cue_player.hpp"
-#include "windows/program/data_folder.hpp"
-#include "windows/art/image_store.hpp"
-#include "windows/machine/machine_window.hpp"
-#include "windows/program/measure.hpp"
 #include "windows/desktop/program_paths.hpp"
+#include "windows/machine/machine_window.hpp"
+#include "windows/program/data_folder.hpp"
+#include "windows/program/measure.hpp"
 #include "windows/screens/splash.hpp"
 
 namespace plindle {
@@ -89,8 +89,8 @@ int play(QApplication& app, const PlayOptions& how) {
   auto game = std::make_shared<Game>(dir);
   game->file.remove_leftover_saves();
   // A machine delivered to a player comes set up: sound, lamps, the display.
-  if (std::string e; !factory_file().empty() && !game->file.set_up_from(factory_file(), e) &&
-                     !e.empty())
+  if (std::string e;
+      !factory_file().empty() && !game->file.set_up_from(factory_file(), e) && !e.empty())
     fail(QString::fromStdString(e));
   QObject::connect(&folder, &DataFolder::bring_forward, [game] {
     if (!game->window) return;
@@ -217,7 +217,8 @@ int run_window_program(QApplication& app) {
   args.addOption({"zoom", "Window zoom: 100%, 150% or 200% (also 1, 1.5, 2).", "Z"});
   args.addOption({"no-splash", "Open the machine at once, without the splash window."});
   args.addOption({"verbose", "Pass on every note of Qt to the terminal."});
-  args.addOption({"script", "Play FILE in virtual time with the script console's commands.", "FILE"});
+  args.addOption(
+      {"script", "Play FILE in virtual time with the script console's commands.", "FILE"});
   args.addOption({"shot", "With --script: save a picture of the window to OUT.png.", "OUT"});
   args.addOption({"contact-sheet", "Save every named image with its name to OUT.png.", "OUT"});
   args.addOption({"measure", "Measure start-up, idle load, repaint time and memory, then exit."});
@@ -239,10 +240,9 @@ int run_window_program(QApplication& app) {
     return 2;
   }
   if (args.isSet(help_option) || args.isSet(version_option)) {
-    QString text = args.isSet(help_option)
-                       ? args.helpText()
-                       : QCoreApplication::applicationName() + " " +
-                             QCoreApplication::applicationVersion() + "\n";
+    QString text = args.isSet(help_option) ? args.helpText()
+                                           : QCoreApplication::applicationName() + " " +
+                                                 QCoreApplication::applicationVersion() + "\n";
     std::fputs(text.toLocal8Bit().constData(), stdout);
     return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
   }

@@ -65,8 +65,9 @@ AboutWindow::AboutWindow(QWidget* parent, std::unique_ptr<Registry> registry)
 }
 
 void AboutWindow::system_info() {
-  auto program = system_info_program(
-      *registry_, [](const std::string& path) { return QFileInfo(QString::fromStdString(path)).isFile(); });
+  auto program = system_info_program(*registry_, [](const std::string& path) {
+    return QFileInfo(QString::fromStdString(path)).isFile();
+  });
   // Started by path, in a window of its own; no shell, no command line.
   if (program && QProcess::startDetached(QString::fromStdString(*program), {})) {
     Q_EMIT system_info_started(QString::fromStdString(*program));

@@ -74,7 +74,8 @@ void StatisticsScreen::set_zoom(double zoom) {
 void StatisticsScreen::place() {
   auto z = [&](int v) { return static_cast<int>(std::lround(v * zoom_)); };
   auto rect = [&](Place p) {
-    return QRect(QPoint(z(p.left), z(p.top)), QPoint(z(p.left + p.width) - 1, z(p.top + p.height) - 1));
+    return QRect(QPoint(z(p.left), z(p.top)),
+                 QPoint(z(p.left + p.width) - 1, z(p.top + p.height) - 1));
   };
   setFixedSize(z(426), z(309));
   QFont label_font(legend_family());
