@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "platform/format.hpp"
+
 namespace plindle {
 
 Machine::Machine() : scheduler(timer_intervals()) {
@@ -11,7 +13,7 @@ Machine::Machine() : scheduler(timer_intervals()) {
 }
 
 void Machine::run_tick(TimerId id) {
-  if (rules) rules->tick(*this, id);
+  if (rules) (*rules->ticks)[static_cast<std::size_t>(id)](*this);
 }
 
 bool Machine::step(Millis limit) {
@@ -83,25 +85,37 @@ Changes Machine::take_changes() {
   return c;
 }
 
-void Machine::show(SlotId s, Image i) {
-  auto n = static_cast<std::size_t>(s);
-  if (slots_[n].image != i) {
-    slots_[n].image = i;
-    changes_.slots |= std::uint64_t{1} << n;
-  }
-}
-
-void Machine::set_enabled(SlotId s, bool on) {
-  auto n = static_cast<std::size_t>(s);
-  if (slots_[n].enabled != on) {
-    slots_[n].enabled = on;
-    changes_.slots |= std::uint64_t{1} << n;
-  }
-}
-
 void Machine::show_text(std::string_view text) {
+  display_form_ = DisplayForm::text;
   display_.text.assign(text);
   changes_.display = true;
+}
+
+void Machine::compose_display() const {
+  const auto [a, b, c] = display_figures_;
+  Line line;
+  switch (display_form_) {
+    case DisplayForm::text: return;
+    case DisplayForm::literal: line << display_literal_; break;
+    case DisplayForm::bank_and_credits:
+      line << money(a);
+      line.append_spaces(16);
+      line << plain(b);
+      break;
+    case DisplayForm::payment:
+      line << money(a);
+      line.append_spaces(5);
+      line << money(b);
+      line.append_spaces(5);
+      line << plain(c);
+      break;
+    case DisplayForm::win:
+      line.append_spaces(10);
+      line << money(a);
+      break;
+  }
+  display_.text.assign(line);
+  display_form_ = DisplayForm::text;
 }
 
 void Machine::set_colour(std::int32_t colour) {
@@ -114,7 +128,15 @@ void Machine::play(Cue cue) {
 }
 
 double Machine::time_of_day() const {
-  return std::fmod(day_start_seconds + static_cast<double>(now()) / 1000.0, 86400.0);
+  constexpr double kDay = 86400;
+  double t = day_start_seconds + static_cast<double>(now()) / 1000.0;
+  if (t >= 0 && t < kDay) return t;  // within the first day: fmod would give t itself
+  // Whole days taken off; the remainder is representable, so the
+  // subtraction is exact, as fmod is.
+  double r = t - std::floor(t / kDay) * kDay;
+  if (r < 0) r += kDay;
+  if (r >= kDay) r -= kDay;
+  return r;
 }
 
 std::int16_t Machine::draw(int n) {

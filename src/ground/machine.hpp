@@ -20,6 +20,17 @@
 
 namespace plindle {
 
+// How the display's text is made: a text as given, or a form with its
+// figures. The machine keeps what it was asked to show and writes the text out
+// only when a front end reads it: the simulator never does.
+enum class DisplayForm : std::uint8_t {
+  text,              // a text of its own
+  literal,           // a text that lives as long as the program (kept by reference)
+  bank_and_credits,  // the bank, sixteen spaces, the credits
+  payment,           // the bank, five spaces, the win left to pay, five spaces, the credits
+  win,               // ten spaces, the win
+};
+
 // The one-line LED display: its text and colour (red in the low byte).
 struct Display {
   std::string text;
@@ -104,14 +115,43 @@ struct Machine : MachineState {
   // --- Image slots: read here, changed only through show and enable ---
   const Slot& slot(SlotId s) const { return slots_[static_cast<std::size_t>(s)]; }
   bool shows(SlotId s, Image i) const { return slot(s).image == i; }
-  void show(SlotId s, Image i);
+  void show(SlotId s, Image i) {
+    auto n = static_cast<std::size_t>(s);
+    if (slots_[n].image != i) {
+      slots_[n].image = i;
+      changes_.slots |= std::uint64_t{1} << n;
+    }
+  }
   void enable(SlotId s) { set_enabled(s, true); }
   void disable(SlotId s) { set_enabled(s, false); }
-  void set_enabled(SlotId s, bool on);
+  void set_enabled(SlotId s, bool on) {
+    auto n = static_cast<std::size_t>(s);
+    if (slots_[n].enabled != on) {
+      slots_[n].enabled = on;
+      changes_.slots |= std::uint64_t{1} << n;
+    }
+  }
 
-  // --- Display: read here, changed only through show_text and set_colour ---
-  const Display& display() const { return display_; }
+  // --- Display: read here, changed only through the show_ calls and set_colour ---
+  const Display& display() const {
+    if (display_form_ != DisplayForm::text) compose_display();
+    return display_;
+  }
+  // Any text (copied).
   void show_text(std::string_view text);
+  // A text that lives as long as the program (a literal): kept by reference.
+  void show_literal(std::string_view text) {
+    display_form_ = DisplayForm::literal;
+    display_literal_ = text;
+    changes_.display = true;
+  }
+  // A form and its figures (bank_and_credits: bank, credits; payment: bank,
+  // win, credits; win: win).
+  void show_form(DisplayForm form, float a, float b = 0, float c = 0) {
+    display_form_ = form;
+    display_figures_ = {a, b, c};
+    changes_.display = true;
+  }
   void set_colour(std::int32_t colour);
 
   // --- Menu check marks ---
@@ -197,7 +237,13 @@ struct Machine : MachineState {
   void run_pending();
 
   std::array<Slot, kSlotCount> slots_{};
-  Display display_;
+  // The display as last written out, and what it shows now when that is not
+  // written out yet.
+  mutable Display display_;
+  mutable DisplayForm display_form_ = DisplayForm::text;
+  std::string_view display_literal_;
+  std::array<float, 3> display_figures_{};
+  void compose_display() const;
   std::array<bool, kMenuCount> checked_{};
   bool in_event_ = false;
   bool ended_reported_ = false;
@@ -211,7 +257,8 @@ struct Rules {
   void (*command)(Machine&, MenuId);
   void (*statistics)(Machine&, Machine::StatsButton);
   void (*close)(Machine&);
-  void (*tick)(Machine&, TimerId);
+  // The tick of each timer, in the order of the timer table.
+  const std::array<void (*)(Machine&), kTimerCount>* ticks;
   void (*spin_finished)(Machine&);
 };
 

@@ -2,16 +2,11 @@
 #include "ground/shared.hpp"
 
 #include "ground/machine.hpp"
-#include "platform/format.hpp"
 
 namespace plindle {
 
 void show_bank_and_credits(Machine& m) {
-  Line line;
-  line << money(m.bank);
-  line.append_spaces(16);
-  line << plain(m.credits);
-  m.show_text(line);
+  m.show_form(DisplayForm::bank_and_credits, m.bank, m.credits);
 }
 
 void clear_streak_grid(Machine& m) {

@@ -39,18 +39,6 @@ std::optional<SlotId> slot_by_name(std::string_view name) {
   return std::nullopt;
 }
 
-SlotId cash_slot(int k) {
-  return k == 11 ? SlotId::cash11 : static_cast<SlotId>(static_cast<int>(SlotId::cash1) + k - 1);
-}
-SlotId grid_slot(int k) {
-  return static_cast<SlotId>(static_cast<int>(SlotId::grid1) + k - 1);
-}
-SlotId reel_slot(int k) {
-  return static_cast<SlotId>(static_cast<int>(SlotId::reel1) + k - 1);
-}
-SlotId hold_slot(int k) {
-  return static_cast<SlotId>(static_cast<int>(SlotId::hold1) + k - 1);
-}
 
 bool is_button(SlotId slot) {
   switch (slot) {

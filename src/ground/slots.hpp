@@ -33,10 +33,18 @@ std::string_view slot_name(SlotId slot);
 std::optional<SlotId> slot_by_name(std::string_view name);
 
 // Slots of the ladder, the grid, the reels and the hold buttons by number.
-SlotId cash_slot(int k);  // 1..11
-SlotId grid_slot(int k);  // 1..9
-SlotId reel_slot(int k);  // 1..3
-SlotId hold_slot(int k);  // 1..3
+constexpr SlotId cash_slot(int k) {  // 1..11
+  return k == 11 ? SlotId::cash11 : static_cast<SlotId>(static_cast<int>(SlotId::cash1) + k - 1);
+}
+constexpr SlotId grid_slot(int k) {  // 1..9
+  return static_cast<SlotId>(static_cast<int>(SlotId::grid1) + k - 1);
+}
+constexpr SlotId reel_slot(int k) {  // 1..3
+  return static_cast<SlotId>(static_cast<int>(SlotId::reel1) + k - 1);
+}
+constexpr SlotId hold_slot(int k) {  // 1..3
+  return static_cast<SlotId>(static_cast<int>(SlotId::hold1) + k - 1);
+}
 
 // Slots that take clicks.
 bool is_button(SlotId slot);

@@ -50,7 +50,7 @@ void hold_reel(Machine& m, int k) {
 void judge_holds(Machine& m) {
   if (m.dont_hold_advice == Word::true_ || m.good_holds == 3) {
     ++m.tally.bad_holds;
-    m.show_text("    *** BAD HOLD ***");
+    m.show_literal("    *** BAD HOLD ***");
     m.play(Cue::badhold);
     m.spin_in_due = Word::false_;
     m.dont_hold_advice = Word::false_;
@@ -75,7 +75,7 @@ void judge_holds(Machine& m) {
   if (m.good_holds == 3) {
     m.spin_in_due = Word::true_;
     ++m.tally.let_em_spin;
-    m.show_text("      LET 'EM SPIN");
+    m.show_literal("      LET 'EM SPIN");
     m.hold_offer = Word::yes;
     m.play(Cue::okeydoke);
     m.dont_hold_advice = Word::false_;
@@ -118,7 +118,7 @@ void decide_hold_advice(Machine& m) {
     m.nudges = 0;
     m.hold_offer = Word::yes;
     ++m.tally.dont_hold_any;
-    m.show_text("     DON'T HOLD ANY");
+    m.show_literal("     DON'T HOLD ANY");
     m.play(Cue::okeydoke);
     m.spin_in_due = Word::true_;
   }

@@ -38,8 +38,9 @@ std::int16_t nudges_at_once(Machine& m) {
   return 1;
 }
 
+// `text` is a literal: the display keeps it by reference.
 void start_selector(Machine& m, std::string_view text, TimerId selector) {
-  m.show_text(text);
+  m.show_literal(text);
   m.enable(SlotId::stopper);
   for (int k = 1; k <= 3; ++k) m.disable(hold_slot(k));
   m.enable(selector);
@@ -112,13 +113,13 @@ bool no_win_showing(const Machine& m) {
 void tick_nudge_text(Machine& m) {
   if (!no_win_showing(m)) return;
   if (m.display().text != kNudgeNow) {
-    m.show_text(kNudgeNow);
+    m.show_literal(kNudgeNow);
   } else if (m.nudges >= 2) {
     Line line;
     line << "   YOU HAVE " << plain(m.nudges) << " NUDGES";
     m.show_text(line);
   } else {
-    m.show_text("    YOU HAVE 1 NUDGE");
+    m.show_literal("    YOU HAVE 1 NUDGE");
   }
 }
 

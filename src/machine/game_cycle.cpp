@@ -58,7 +58,7 @@ void start_game(Machine& m) {
     m.hold_offer = Word::no;
     ++m.tally.spin_ins;
     m.play(Cue::like_it);
-    m.show_text("    *** I LIKE IT ***");
+    m.show_literal("    *** I LIKE IT ***");
     m.spin_in_step = 1;
     m.enable(TimerId::start_spin_in);
     return;

@@ -67,11 +67,7 @@ void close(Machine& m) {
   exit_game(m);
 }
 
-void tick(Machine& m, TimerId id) {
-  if (TimerHandler h = timer_handler(id)) h(m);
-}
-
-constexpr Rules kRules{press, command, statistics, close, tick, finish_spin};
+constexpr Rules kRules{press, command, statistics, close, &kTimerHandlers, finish_spin};
 
 }  // namespace
 

@@ -58,4 +58,18 @@ TimerHandler timer_handler(TimerId id) {
   return handler_of(id);
 }
 
+// The table the machine record ticks through, made from the handlers above.
+constexpr std::array<TimerHandler, kTimerCount> kTimerHandlers = [] {
+  std::array<TimerHandler, kTimerCount> table{};
+  for (std::size_t i = 0; i < kTimerCount; ++i) table[i] = handler_of(static_cast<TimerId>(i));
+  return table;
+}();
+
+// A timer added to the table without a handler fails to build.
+static_assert([] {
+  for (TimerHandler h : kTimerHandlers)
+    if (!h) return false;
+  return true;
+}());
+
 }  // namespace plindle

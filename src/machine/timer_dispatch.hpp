@@ -1,6 +1,8 @@
 // Which procedure each timer's tick runs.
 #pragma once
 
+#include <array>
+
 #include "ground/timers.hpp"
 
 namespace plindle {
@@ -9,5 +11,7 @@ struct Machine;
 using TimerHandler = void (*)(Machine&);
 
 TimerHandler timer_handler(TimerId id);
+// Every timer's handler, in the order of the timer table.
+extern const std::array<TimerHandler, kTimerCount> kTimerHandlers;
 
 }  // namespace plindle

@@ -58,12 +58,12 @@ void tick_cash_win(Machine& m) {
   flash_prize_lamp(m);
 
   if (m.anim_step != kLastFrame) {
-    m.show_text(banner_for(m.anim_step));
+    m.show_literal(banner_for(m.anim_step));
     ++m.anim_step;
     return;
   }
 
-  m.show_text("");
+  m.show_literal("");
   show_bank_and_credits(m);
   m.disable(TimerId::cash_win);
   light_cash_ladder(m);

@@ -88,9 +88,9 @@ void tick_start_repeatchance(Machine& m) {
     if (m.repeat_kind == Word::jackpot || m.repeat_kind == Word::winstreak)
       ++m.tally.repeats_offered[m.repeat_kind == Word::jackpot ? 0 : 1];
     m.play(Cue::repeat);
-    m.show_text(kRepeatText);
+    m.show_literal(kRepeatText);
   } else if (step >= 1 && step <= 9) {
-    m.show_text(step % 2 == 1 ? kRepeatText : "");
+    m.show_literal(step % 2 == 1 ? kRepeatText : "");
   } else if (step == kOpeningSteps) {
     m.enable(TimerId::yes_no);
     m.disable(TimerId::start_repeatchance);
@@ -126,11 +126,11 @@ void tick_yes_no(Machine& m) {
   if (++m.repeat_phase > 2) m.repeat_phase = 1;
   if (m.repeat_phase == 1) {
     m.repeat_answer = Word::no;
-    m.show_text(kNoText);
+    m.show_literal(kNoText);
     m.repeat_answer_shown = true;
   } else if (m.repeat_phase == 2) {
     m.repeat_answer = Word::yes;
-    m.show_text(kYesText);
+    m.show_literal(kYesText);
     m.repeat_answer_shown = true;
   }
 
@@ -143,9 +143,9 @@ void tick_yes_no(Machine& m) {
 
 void tick_yes_no2(Machine& m) {
   if (m.repeat_answer == Word::yes)
-    m.show_text(kYesText);
+    m.show_literal(kYesText);
   else if (m.repeat_answer == Word::no)
-    m.show_text(kNoText);
+    m.show_literal(kNoText);
   if (++m.anim_step >= kClosingTicks) {
     m.anim_step = 0;
     m.disable(TimerId::yes_no2);

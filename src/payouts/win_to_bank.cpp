@@ -13,10 +13,7 @@ namespace {
 constexpr double kTransfer = 0.2;
 
 void show_win(Machine& m) {
-  Line line;
-  line.append_spaces(10);
-  line << money(m.win_value);
-  m.show_text(line);
+  m.show_form(DisplayForm::win, m.win_value);
 }
 
 void transfer_20p(Machine& m) {
@@ -32,13 +29,7 @@ void transfer_20p(Machine& m) {
   m.tally.paid_20p(from_drift);
   update_actual_percent(m);
 
-  Line line;
-  line << money(m.bank);
-  line.append_spaces(5);
-  line << money(m.win_value);
-  line.append_spaces(5);
-  line << plain(m.credits);
-  m.show_text(line);
+  m.show_form(DisplayForm::payment, m.bank, m.win_value, m.credits);
 }
 
 void end_payment(Machine& m) {
@@ -70,7 +61,7 @@ void tick_bonus_win(Machine& m) {
       m.show_text(line);
       break;
     case 4:
-      m.show_text("     * BONUS WIN *");
+      m.show_literal("     * BONUS WIN *");
       m.play(Cue::bonuswin);
       break;
     case 8:
@@ -122,7 +113,7 @@ void tick_wintobank(Machine& m) {
     case 2:
     case 4:
     case 6:
-    case 8: m.show_text(""); break;
+    case 8: m.show_literal(""); break;
     default: break;
   }
   if (++m.bank_pay_step == 11) m.bank_pay_step = 10;

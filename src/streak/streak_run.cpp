@@ -46,13 +46,13 @@ void tick_start_winstreak(Machine& m) {
   if (step == 1) {
     m.play(Cue::winner);
   } else if (step >= 2 && step <= 18 && step % 2 == 0) {
-    m.show_text("");
+    m.show_literal("");
   } else if (step >= 3 && step <= 19) {
     // An unknown colour has no name to flash.
-    if (std::string_view text = streak_message(m.streak_colour); !text.empty()) m.show_text(text);
+    if (std::string_view text = streak_message(m.streak_colour); !text.empty()) m.show_literal(text);
   } else if (step == kLastOpeningStep) {
     start_line_animation(m);
-    m.show_text("    ** HERE WE GO **");
+    m.show_literal("    ** HERE WE GO **");
     m.winstreak_step = 1;
     m.disable(TimerId::start_winstreak);
     begin_streak(m);
