@@ -69,6 +69,33 @@ TEST(Simulator, SameSeedSameReport) {
   }
 }
 
+// The lamps' flashing lights buttons for the eye and decides nothing: runs
+// with and without it report the same, to the byte and to the virtual
+// millisecond, over seeds and strategies, jackpot repeats included.
+TEST(Simulator, TheLampsFlashingChangesNoOutcome) {
+  for (Strategy s : {Strategy::basic, Strategy::none}) {
+    for (std::uint64_t seed : {1u, 2u, 12345u}) {
+      SCOPED_TRACE(std::string(strategy_name(s)) + " seed " + std::to_string(seed));
+      MachineRun run;
+      run.games = 5000;
+      run.seed = seed;
+      run.strategy = s;
+      SimulationOptions opt;
+      opt.games = run.games;
+      opt.seed = seed;
+      opt.strategy = s;
+      SimulationResult without = simulate_one(run);
+      run.flash_lamps = true;
+      SimulationResult with = simulate_one(run);
+      EXPECT_EQ(with.virtual_ms, without.virtual_ms);
+      EXPECT_GT(with.tally.repeats_offered[0] + with.tally.streaks[0] + with.tally.streaks[1] +
+                    with.tally.streaks[2],
+                0u);
+      EXPECT_EQ(json_without_timing(opt, with), json_without_timing(opt, without));
+    }
+  }
+}
+
 TEST(Simulator, BooksKeepTheirRulesAndTheReportAddsUp) {
   for (Strategy s : {Strategy::basic, Strategy::none}) {
     MachineRun run;

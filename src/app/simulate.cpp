@@ -112,6 +112,7 @@ SimulationResult simulate_one(const MachineRun& run) {
     m.hopper = 125;
   }
   m.sound = Word::off;
+  if (!run.flash_lamps) m.disable(TimerId::butflash);
   if (run.prepare) run.prepare(m);
 
   SimulationResult r;
@@ -181,6 +182,10 @@ SimulationResult simulate_one(const MachineRun& run) {
     }
     moves = 0;
     if (!m.step(last_start + kWatchdogMs)) {
+      // The watchdog's hour is over. Should no timer run at all (the lamps'
+      // flashing is left out), time is taken to the watchdog's mark, as the
+      // lamps would have taken it.
+      if (m.next_due() == Scheduler<kTimerCount>::kNever) m.advance_to(last_start + kWatchdogMs);
       r.stuck = stuck_message(m.tally.paid_games, run.seed, m.now() - last_start);
       if (run.halt) run.halt->store(true, std::memory_order_relaxed);
       break;
