@@ -69,10 +69,11 @@ TEST(Simulator, SameSeedSameReport) {
   }
 }
 
-// The lamps' flashing lights buttons for the eye and decides nothing: runs
-// with and without it report the same, to the byte and to the virtual
-// millisecond, over seeds and strategies, jackpot repeats included.
-TEST(Simulator, TheLampsFlashingChangesNoOutcome) {
+// The slots' pictures and the lamps' flashing are for the eye and decide
+// nothing: runs with and without them report the same, to the byte and to
+// the virtual millisecond, over seeds and strategies, streaks and jackpot
+// repeats included.
+TEST(Simulator, ThePicturesAndTheLampsFlashingChangeNoOutcome) {
   for (Strategy s : {Strategy::basic, Strategy::none}) {
     for (std::uint64_t seed : {1u, 2u, 12345u}) {
       SCOPED_TRACE(std::string(strategy_name(s)) + " seed " + std::to_string(seed));
@@ -85,7 +86,7 @@ TEST(Simulator, TheLampsFlashingChangesNoOutcome) {
       opt.seed = seed;
       opt.strategy = s;
       SimulationResult without = simulate_one(run);
-      run.flash_lamps = true;
+      run.pictures = true;
       SimulationResult with = simulate_one(run);
       EXPECT_EQ(with.virtual_ms, without.virtual_ms);
       EXPECT_GT(with.tally.repeats_offered[0] + with.tally.streaks[0] + with.tally.streaks[1] +

@@ -112,7 +112,10 @@ SimulationResult simulate_one(const MachineRun& run) {
     m.hopper = 125;
   }
   m.sound = Word::off;
-  if (!run.flash_lamps) m.disable(TimerId::butflash);
+  if (!run.pictures) {
+    m.disable(TimerId::butflash);
+    m.pictures = false;
+  }
   if (run.prepare) run.prepare(m);
 
   SimulationResult r;

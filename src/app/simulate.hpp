@@ -90,10 +90,12 @@ struct MachineRun {
   // of that many games reports) and at the end. Null: none, at no cost.
   std::FILE* series = nullptr;
   std::uint64_t every = 1;
-  // The lamps' flashing (butflash), which only lights buttons for the eye:
-  // it changes lamp images and its own step, which no rule of play reads, so
-  // the simulator leaves it out. A test runs with it to show the same report.
-  bool flash_lamps = false;
+  // The pictures of the slots and the lamps' flashing (butflash), which are
+  // for the eye only: a picture is read only to choose the next picture, and
+  // the flashing changes pictures and its own step, which no rule of play
+  // reads, so the simulator leaves both out. A test runs with them to show
+  // the same report.
+  bool pictures = false;
 };
 
 // A game that has not come back to Start after this much virtual time ends

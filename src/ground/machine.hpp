@@ -113,9 +113,16 @@ struct Machine : MachineState {
   Changes take_changes();
 
   // --- Image slots: read here, changed only through show and enable ---
+  // Whether anyone looks at the slots' pictures. A picture is read only to
+  // choose the next picture (a flashing lamp, the logo, the nudge labels),
+  // never by a rule of play, so a machine nobody looks at (the simulator's)
+  // keeps none: show() then leaves the slots as they are. Enabled flags are
+  // kept always: rules read them.
+  bool pictures = true;
   const Slot& slot(SlotId s) const { return slots_[static_cast<std::size_t>(s)]; }
   bool shows(SlotId s, Image i) const { return slot(s).image == i; }
   void show(SlotId s, Image i) {
+    if (!pictures) return;
     auto n = static_cast<std::size_t>(s);
     if (slots_[n].image != i) {
       slots_[n].image = i;
