@@ -36,6 +36,11 @@ bool Player::ready_for_game(const Machine& m) {
          !m.running(TimerId::pseudo_nudges);
 }
 
+bool Player::may_act(const Machine& m) {
+  return m.slot(SlotId::start).enabled || m.nudges > 0 || m.running(TimerId::yes_no) ||
+         m.credits <= 0.1f;
+}
+
 Player::Act Player::act(Machine& m) {
   // Nudges are spent once the machine calls NUDGE NOW.
   if (m.nudges > 0 && m.running(TimerId::nudgetimer)) {

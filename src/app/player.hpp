@@ -31,6 +31,9 @@ class Player {
 
   // True when the machine waits for Start to begin a new game.
   static bool ready_for_game(const Machine& m);
+  // False when act could do nothing now: Start is dark, no nudges are left,
+  // no repeat is offered and credits remain. Cheap, for every tick.
+  static bool may_act(const Machine& m);
 
   std::uint64_t new_games = 0;  // New pressed with no money left
 

@@ -125,10 +125,12 @@ SimulationResult simulate_one(const MachineRun& run) {
 
   // The return of one paid game: the 20p steps paid from its Start to the
   // next, against its stake and the repeats it took.
-  std::uint64_t game_steps_start = 0, game_repeats = 0;
+  std::uint64_t game_steps_start = 0, game_repeats_start = 0;
   bool in_game = false;
   auto add_game_in_hand = [&](ReturnSums& into) {
-    if (in_game) into.add_game(m.tally.steps_paid() - game_steps_start, game_repeats);
+    if (in_game)
+      into.add_game(m.tally.steps_paid() - game_steps_start,
+                    m.tally.repeats_taken[0] - game_repeats_start);
   };
   auto close_game = [&] { add_game_in_hand(r.returns); };
   // The series' next row, by paid games: without a series none is ever due.
@@ -139,7 +141,6 @@ SimulationResult simulate_one(const MachineRun& run) {
     write_series_row(run.series, m.tally, now, m);
     last_row = m.tally.paid_games;
   };
-  std::uint64_t repeats_taken = 0;
   std::uint64_t games = run.games;
   Millis last_start = m.now();  // the watchdog's reference: the last game begun
   int moves = 0;
@@ -160,24 +161,23 @@ SimulationResult simulate_one(const MachineRun& run) {
       }
       if (m.tally.paid_games >= games) break;
     }
-    std::uint64_t begun = m.tally.paid_games + m.tally.spin_ins;
-    std::uint64_t paid_before = m.tally.paid_games;
-    Player::Act act = moves < kMovesPerTick ? player.act(m) : Player::Act::nothing;
-    if (act == Player::Act::start_game && m.tally.paid_games + m.tally.spin_ins != begun) {
-      last_start = m.now();
-      if (m.tally.paid_games != paid_before) {
-        close_game();
-        in_game = true;
-        game_steps_start = m.tally.steps_paid();
-        game_repeats = 0;
-        if (run.done && (m.tally.paid_games & 0xffff) == 0)
-          run.done->store(m.tally.paid_games, std::memory_order_relaxed);
+    // The player is asked only when it may act: most ticks leave it nothing to do.
+    Player::Act act = Player::Act::nothing;
+    if (moves < kMovesPerTick && Player::may_act(m)) {
+      std::uint64_t begun = m.tally.paid_games + m.tally.spin_ins;
+      std::uint64_t paid_before = m.tally.paid_games;
+      act = player.act(m);
+      if (act == Player::Act::start_game && m.tally.paid_games + m.tally.spin_ins != begun) {
+        last_start = m.now();
+        if (m.tally.paid_games != paid_before) {
+          close_game();
+          in_game = true;
+          game_steps_start = m.tally.steps_paid();
+          game_repeats_start = m.tally.repeats_taken[0];
+          if (run.done && (m.tally.paid_games & 0xffff) == 0)
+            run.done->store(m.tally.paid_games, std::memory_order_relaxed);
+        }
       }
-    }
-    std::uint64_t taken = m.tally.repeats_taken[0];
-    if (taken != repeats_taken) {
-      game_repeats += taken - repeats_taken;
-      repeats_taken = taken;
     }
     if (act != Player::Act::nothing) {
       ++moves;

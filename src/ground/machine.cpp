@@ -12,19 +12,6 @@ Machine::Machine() : scheduler(timer_intervals()) {
   display_.text.reserve(128);
 }
 
-void Machine::run_tick(TimerId id) {
-  if (rules) (*rules->ticks)[static_cast<std::size_t>(id)](*this);
-}
-
-bool Machine::step(Millis limit) {
-  if (in_event_) return false;
-  auto id = scheduler.next_due(limit);
-  if (!id) return false;
-  scheduler.begin_tick(*id);
-  tick(static_cast<TimerId>(*id));
-  return true;
-}
-
 void Machine::advance_to(Millis t) {
   if (in_event_) return;
   while (!ended && step(t)) {
@@ -59,15 +46,8 @@ void Machine::input(Event e) {
   run_pending();
 }
 
-void Machine::tick(TimerId id) {
-  in_event_ = true;
-  run_tick(id);
-  in_event_ = false;
-  run_pending();
-}
-
 // Events that arrived during the last one run now, in the order they came.
-void Machine::run_pending() {
+void Machine::run_waiting() {
   while (!pending_.empty()) {
     Event e = pending_.front();
     pending_.erase(pending_.begin());

@@ -93,8 +93,16 @@ struct Machine : MachineState {
   // Runs every tick due up to and including time t (virtual time).
   void advance_to(Millis t);
   void advance(Millis ms) { advance_to(now() + ms); }
-  // Runs the next tick due at or before `limit`; false when none is.
-  bool step(Millis limit);
+  // Runs the next tick due at or before `limit`; false when none is. (Inline:
+  // it is the simulator's every step.)
+  bool step(Millis limit) {
+    if (in_event_) return false;
+    auto id = scheduler.next_due(limit);
+    if (!id) return false;
+    scheduler.begin_tick(*id);
+    tick(static_cast<TimerId>(*id));
+    return true;
+  }
   // Real time: runs the timers due by `now` once each, rescheduling laggards from now.
   void pump_realtime(Millis now);
   // When the next tick falls due (Scheduler::kNever when no timer runs), so a
@@ -240,8 +248,16 @@ struct Machine : MachineState {
   // Runs an input event now, or queues it when another event is running.
   void input(Event e);
   void dispatch(Event e);
-  void tick(TimerId id);
-  void run_pending();
+  void tick(TimerId id) {
+    in_event_ = true;
+    run_tick(id);
+    in_event_ = false;
+    run_pending();
+  }
+  void run_pending() {
+    if (!pending_.empty()) run_waiting();
+  }
+  void run_waiting();
 
   std::array<Slot, kSlotCount> slots_{};
   // The display as last written out, and what it shows now when that is not
@@ -268,5 +284,9 @@ struct Rules {
   const std::array<void (*)(Machine&), kTimerCount>* ticks;
   void (*spin_finished)(Machine&);
 };
+
+inline void Machine::run_tick(TimerId id) {
+  if (rules) (*rules->ticks)[static_cast<std::size_t>(id)](*this);
+}
 
 }  // namespace plindle

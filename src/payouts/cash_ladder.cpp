@@ -29,6 +29,7 @@ std::string_view banner_for(int step) {
 }
 
 void flash_prize_lamp(Machine& m) {
+  if (!m.pictures) return;
   for (int k = 1; k <= 11; ++k) {
     if (m.last_win != kLadderPrizes[static_cast<std::size_t>(k - 1)]) continue;
     SlotId lamp = cash_slot(k);

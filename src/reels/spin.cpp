@@ -85,7 +85,7 @@ bool guard(Machine& m, Spin kind, int k) {
 bool spin_tick(Machine& m, Spin kind, int k) {
   for (;;) {
     if (guard(m, kind, k)) return false;
-    if (m.anim_step >= 1 && m.anim_step <= 8) draw_frame(m, kind, k, m.anim_step);
+    if (m.pictures && m.anim_step >= 1 && m.anim_step <= 8) draw_frame(m, kind, k, m.anim_step);
     if (m.anim_step == 4 && fast(m)) {
       if (kind == Spin::normal) {
         m.anim_step = 9;

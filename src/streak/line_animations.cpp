@@ -24,7 +24,7 @@ Image square_image(Colouring c, char mixed_colour) {
 void tick_animation(Machine& m, Colouring c) {
   // Clearing also forgets the free reels' colours: the grid is the show's now.
   clear_streak_grid(m);
-  if (m.streak_line >= 1 && m.streak_line <= kFrames) {
+  if (m.pictures && m.streak_line >= 1 && m.streak_line <= kFrames) {
     std::string_view frame = kStreakFrames[static_cast<std::size_t>(m.streak_line - 1)];
     for (std::size_t i = 0; i < frame.size(); i += 3)
       m.show(grid_slot(frame[i] - '0'), square_image(c, frame[i + 1]));
