@@ -26,6 +26,53 @@ TEST(NextDue, IsTheEarliestRunningTimer) {
   EXPECT_EQ(bare.next_due(), Scheduler<kTimerCount>::kNever);
 }
 
+// The display keeps a form with its figures and writes the text out when
+// read: the text is the form's, and asking whether it shows a text gives the
+// same answer as reading it, whether the form was written out or not.
+TEST(Display, FormsWriteTheirTextWhenReadAndAnswerAsTheTextWould) {
+  struct Case {
+    DisplayForm form;
+    float a, b, c;
+    const char* text;
+  };
+  const Case cases[] = {
+      {DisplayForm::bank_and_credits, 12.4f, 3, 0, "£12.40                3"},
+      {DisplayForm::bank_and_credits, -0.2f, 0.25f, 0, "-£0.20                0.25"},
+      {DisplayForm::payment, 1.2f, 3.8f, 19, "£1.20     £3.80     19"},
+      {DisplayForm::win, 1234.5f, 0, 0, "          £1,234.50"},
+      {DisplayForm::won, 1.6f, 0, 0, "   YOU HAVE WON £1.60"},
+      {DisplayForm::bonus, 0.4f, 0, 0, "        *£0.40 * "},
+      {DisplayForm::bonus_sum, 1.6f, 0.4f, 2, "  £1.60 +£0.40 : £2.00"},
+      {DisplayForm::nudges, 4, 0, 0, "   YOU HAVE 4 NUDGES"},
+  };
+  const char* others[] = {"", "     * NUDGE NOW *", "£", "          ", "   YOU HAVE WON ",
+                          "   YOU HAVE 1 NUDGE", "£12.40"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    for (bool written : {false, true}) {
+      Machine m;
+      m.show_form(c.form, c.a, c.b, c.c);
+      if (written) {
+        EXPECT_EQ(m.display().text, c.text);
+      }
+      EXPECT_TRUE(m.display_is(c.text));
+      for (const char* other : others) EXPECT_FALSE(m.display_is(other)) << other;
+      EXPECT_EQ(m.display().text, c.text);
+      EXPECT_TRUE(m.take_changes().display);
+    }
+  }
+  // A literal is kept by reference and read as itself; a text is copied.
+  Machine m;
+  m.show_literal("    *** I LIKE IT ***");
+  EXPECT_TRUE(m.display_is("    *** I LIKE IT ***"));
+  EXPECT_EQ(m.display().text, "    *** I LIKE IT ***");
+  std::string made = "made here";
+  m.show_text(made);
+  made = "changed";
+  EXPECT_EQ(m.display().text, "made here");
+  EXPECT_TRUE(m.display_is("made here"));
+}
+
 TEST(Changes, NameWhatChangedOnceAndThenNothing) {
   Rig r;
   Changes start_up = r.m.take_changes();

@@ -93,6 +93,12 @@ void Machine::compose_display() const {
       line.append_spaces(10);
       line << money(a);
       break;
+    case DisplayForm::won: line << "   YOU HAVE WON " << money(a); break;
+    case DisplayForm::bonus: line << "        *" << money(a) << " * "; break;
+    case DisplayForm::bonus_sum:
+      line << "  " << money(a) << " +" << money(b) << " : " << money(c);
+      break;
+    case DisplayForm::nudges: line << "   YOU HAVE " << plain(a) << " NUDGES"; break;
   }
   display_.text.assign(line);
   display_form_ = DisplayForm::text;

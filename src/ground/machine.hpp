@@ -29,7 +29,29 @@ enum class DisplayForm : std::uint8_t {
   bank_and_credits,  // the bank, sixteen spaces, the credits
   payment,           // the bank, five spaces, the win left to pay, five spaces, the credits
   win,               // ten spaces, the win
+  won,               // "   YOU HAVE WON " and the win
+  bonus,             // "        *", the bonus, " * "
+  bonus_sum,         // "  ", the win, " +", the bonus, " : ", their sum
+  nudges,            // "   YOU HAVE ", the nudges, " NUDGES"
 };
+
+// What every text of a form begins with, and whether money follows it.
+struct DisplayFormStart {
+  std::string_view prefix;
+  bool money;
+};
+constexpr DisplayFormStart display_form_start(DisplayForm form) {
+  switch (form) {
+    case DisplayForm::bank_and_credits:
+    case DisplayForm::payment: return {"", true};
+    case DisplayForm::win: return {"          ", true};
+    case DisplayForm::won: return {"   YOU HAVE WON ", true};
+    case DisplayForm::bonus: return {"        *", true};
+    case DisplayForm::bonus_sum: return {"  ", true};
+    case DisplayForm::nudges: return {"   YOU HAVE ", false};
+    default: return {"", false};
+  }
+}
 
 // The one-line LED display: its text and colour (red in the low byte).
 struct Display {
@@ -152,6 +174,23 @@ struct Machine : MachineState {
     if (display_form_ != DisplayForm::text) compose_display();
     return display_;
   }
+  // Whether the display shows this text, without writing out a form when the
+  // answer is plain from its shape: a form's text has its money ('£' or '-')
+  // right after its leading spaces.
+  bool display_is(std::string_view text) const {
+    switch (display_form_) {
+      case DisplayForm::text: return display_.text == text;
+      case DisplayForm::literal: return display_literal_ == text;
+      default: {
+        // Money in the currency format begins with '£' or '-'.
+        const auto [prefix, money] = display_form_start(display_form_);
+        const std::size_t n = prefix.size();
+        if (!text.starts_with(prefix)) return false;
+        if (money && (text.size() <= n || (text[n] != '-' && text[n] != '\xC2'))) return false;
+        return display().text == text;
+      }
+    }
+  }
   // Any text (copied).
   void show_text(std::string_view text);
   // A text that lives as long as the program (a literal): kept by reference.
@@ -160,8 +199,9 @@ struct Machine : MachineState {
     display_literal_ = text;
     changes_.display = true;
   }
-  // A form and its figures (bank_and_credits: bank, credits; payment: bank,
-  // win, credits; win: win).
+  // A form and its figures, in the order the form writes them (bank_and_credits:
+  // bank, credits; payment: bank, win, credits; win, won: the win; bonus: the
+  // bonus; bonus_sum: win, bonus, their sum; nudges: the nudges).
   void show_form(DisplayForm form, float a, float b = 0, float c = 0) {
     display_form_ = form;
     display_figures_ = {a, b, c};

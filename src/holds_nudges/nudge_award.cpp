@@ -4,7 +4,6 @@
 
 #include "ground/machine.hpp"
 #include "holds_nudges/holds.hpp"
-#include "platform/format.hpp"
 
 namespace plindle {
 
@@ -112,12 +111,10 @@ bool no_win_showing(const Machine& m) {
 
 void tick_nudge_text(Machine& m) {
   if (!no_win_showing(m)) return;
-  if (m.display().text != kNudgeNow) {
+  if (!m.display_is(kNudgeNow)) {
     m.show_literal(kNudgeNow);
   } else if (m.nudges >= 2) {
-    Line line;
-    line << "   YOU HAVE " << plain(m.nudges) << " NUDGES";
-    m.show_text(line);
+    m.show_form(DisplayForm::nudges, m.nudges);
   } else {
     m.show_literal("    YOU HAVE 1 NUDGE");
   }

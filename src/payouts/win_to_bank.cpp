@@ -4,7 +4,6 @@
 
 #include "ground/machine.hpp"
 #include "ground/shared.hpp"
-#include "platform/format.hpp"
 
 namespace plindle {
 
@@ -53,27 +52,23 @@ void update_actual_percent(Machine& m) {
 }
 
 void tick_bonus_win(Machine& m) {
-  Line line;
   switch (m.bonus_win_step) {
     case 1:
       m.play(Cue::win);
-      line << "   YOU HAVE WON " << money(m.win_value);
-      m.show_text(line);
+      m.show_form(DisplayForm::won, m.win_value);
       break;
     case 4:
       m.show_literal("     * BONUS WIN *");
       m.play(Cue::bonuswin);
       break;
     case 8:
-      line << "        *" << money(m.bonus_amount) << " * ";
-      m.show_text(line);
+      m.show_form(DisplayForm::bonus, m.bonus_amount);
       m.play(Cue::win);
       break;
     case 12:
       m.play(Cue::win);
-      line << "  " << money(m.win_value) << " +" << money(m.bonus_amount) << " : "
-           << money(m.win_value + m.bonus_amount);
-      m.show_text(line);
+      m.show_form(DisplayForm::bonus_sum, m.win_value, m.bonus_amount,
+                  m.win_value + m.bonus_amount);
       break;
     case 16:
       m.win_value += m.bonus_amount;
