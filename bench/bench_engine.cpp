@@ -1,10 +1,12 @@
-// Engine benchmarks: a paid losing game, a paid game of the basic player,
+// Engine benchmarks: the simulator's games of each strategy (games per second
+// and ticks per game), a paid losing game, a paid game of the basic player,
 // and one tick of each timer.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include "app/player.hpp"
+#include "app/simulate.hpp"
 #include "machine/front_end.hpp"
 #include "machine/timer_dispatch.hpp"
 
@@ -21,6 +23,28 @@ Machine& fresh(Machine& m) {
   m.sound = Word::off;
   return m;
 }
+
+// The simulator as `plindle-cli simulate --jobs 1` plays: ten thousand paid
+// games a round on one machine, seed 1.
+void BM_SimulatorGames(benchmark::State& state) {
+  MachineRun run;
+  run.games = 10000;
+  run.seed = 1;
+  run.strategy = state.range(0) == 0 ? Strategy::basic : Strategy::none;
+  std::uint64_t games = 0, ticks = 0;
+  for (auto _ : state) {
+    SimulationResult r = simulate_one(run);
+    games += r.games;
+    ticks += r.ticks;
+    benchmark::DoNotOptimize(r.tally.paid_games);
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(games));
+  state.counters["games/s"] =
+      benchmark::Counter(static_cast<double>(games), benchmark::Counter::kIsRate);
+  state.counters["ticks/game"] = static_cast<double>(ticks) / static_cast<double>(games);
+  state.SetLabel(std::string(strategy_name(run.strategy)));
+}
+BENCHMARK(BM_SimulatorGames)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Reels forced onto cherry, melon, pound; no hold offer and no nudges.
 void BM_PaidLosingGame(benchmark::State& state) {

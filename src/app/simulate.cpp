@@ -63,6 +63,7 @@ std::uint64_t machine_games(std::uint64_t games, unsigned job, unsigned jobs) {
 void SimulationResult::add(const SimulationResult& o) {
   games += o.games;
   virtual_ms += o.virtual_ms;
+  ticks += o.ticks;
   tally += o.tally;
   new_games += o.new_games;
   add_books(start, o.start);
@@ -184,7 +185,9 @@ SimulationResult simulate_one(const MachineRun& run) {
       continue;
     }
     moves = 0;
-    if (!m.step(last_start + kWatchdogMs)) {
+    if (m.step(last_start + kWatchdogMs)) {
+      ++r.ticks;
+    } else {
       // The watchdog's hour is over. Should no timer run at all (the lamps'
       // flashing is left out), time is taken to the watchdog's mark, as the
       // lamps would have taken it.

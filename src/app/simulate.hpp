@@ -46,6 +46,7 @@ struct SimulationResult {
   std::uint64_t seed = 0;  // the run's seed, given or chosen
   std::uint64_t games = 0;
   std::int64_t virtual_ms = 0;
+  std::uint64_t ticks = 0;  // timer ticks run, for the benchmark
   // Exact counts of what happened: the ledger's figures are made from them.
   Tally tally;
   std::uint64_t new_games = 0;
