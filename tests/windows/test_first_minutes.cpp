@@ -100,6 +100,9 @@ class FirstMinutesTest : public QObject {
                                 .arg(f.window.frameGeometry().width())
                                 .arg(f.window.frameGeometry().height())));
     QCOMPARE(f.window.frameGeometry().size() - f.window.geometry().size(), frame);
+    // The pictures of 100% are let go; those of 200% follow in the moments after.
+    QCOMPARE(f.images.scales(), std::size_t{1});
+    QTRY_VERIFY(!f.images.draw_more(0));
   }
 
   // Statistics and Books open beside the machine, owned by it, fit the

@@ -244,6 +244,33 @@ class TestImageStore : public QObject {
   }
 
   // A scale built once is kept: building it again hands back the same pictures.
+  // The window opens on a prepared scale: nothing is drawn until asked for,
+  // each picture is the one a whole build draws, the rest follow a few at a
+  // time, and a zoom no longer shown is let go.
+  void aPreparedScaleDrawsWhatIsAskedFirst() {
+    ImageStore built;
+    QVERIFY(built.build(1.5, 1.0));
+    ImageStore s;
+    QVERIFY(s.prepare(1.5, 1.0));
+    QCOMPARE(s.drawn(), std::size_t{0});
+    QCOMPARE(s.pixmap(Image::bcm).toImage(), built.pixmap(Image::bcm).toImage());
+    QCOMPARE(s.drawn(), std::size_t{1});
+    QCOMPARE(s.statistics_background().toImage(), built.statistics_background().toImage());
+    int rounds = 0;
+    while (s.draw_more(10)) ++rounds;
+    QVERIFY(rounds > 5);
+    for (int i = static_cast<int>(Image::none) + 1; i < static_cast<int>(Image::kCount); ++i) {
+      const auto image = static_cast<Image>(i);
+      QCOMPARE(s.pixmap(image).toImage(), built.pixmap(image).toImage());
+    }
+    QVERIFY(s.prepare(2.0, 1.0));
+    QCOMPARE(s.scales(), std::size_t{2});
+    s.forget_other_scales();
+    QCOMPARE(s.scales(), std::size_t{1});
+    QCOMPARE(s.zoom(), 2.0);
+    QCOMPARE(s.pixmap(Image::bcm).width(), 230);
+  }
+
   void buildingAScaleAgainIsFree() {
     ImageStore s;
     QVERIFY(s.build(1.0, 1.0));

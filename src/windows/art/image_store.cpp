@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFont>
 #include <QPainter>
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "windows/art/art_paint.hpp"
@@ -95,7 +97,34 @@ bool ImageStore::check(const QList<Artwork>& artwork,
   return true;
 }
 
-bool ImageStore::build(double zoom, qreal device_pixel_ratio, QString* error) {
+// A scale of the store: its pictures, drawn when first asked for (a null
+// pixmap that was tried stays null).
+struct ImageStore::Scale {
+  Scale(double z, qreal ratio) : zoom(z), device_pixel_ratio(ratio), kit(z * ratio) {}
+  double zoom;
+  qreal device_pixel_ratio;
+  art::Kit kit;
+  std::array<QPixmap, static_cast<std::size_t>(Image::kCount)> pixmaps;
+  std::array<bool, static_cast<std::size_t>(Image::kCount)> drawn{};
+  QPixmap statistics_background, splash_banner;
+  bool statistics_drawn = false, splash_drawn = false;
+
+  const QPixmap& picture(Image image) {
+    const auto i = static_cast<std::size_t>(image);
+    if (!drawn[i]) {
+      drawn[i] = true;
+      if (const art::Recipe* r = art::find_recipe(image))
+        pixmaps[i] = render(r->size, zoom, device_pixel_ratio,
+                            [&](QPainter& p) { r->paint(p, kit); });
+    }
+    return pixmaps[i];
+  }
+};
+
+ImageStore::ImageStore() = default;
+ImageStore::~ImageStore() = default;
+
+bool ImageStore::new_scale(double zoom, qreal device_pixel_ratio, QString* error) {
   if (!(zoom > 0) || !(device_pixel_ratio > 0)) {
     if (error)
       *error = QString("no scale %1 at device pixel ratio %2").arg(zoom).arg(device_pixel_ratio);
@@ -115,32 +144,55 @@ bool ImageStore::build(double zoom, qreal device_pixel_ratio, QString* error) {
     if (error) *error = "the lettering fonts are missing from the resources";
     return false;
   }
-  auto scale = std::make_unique<Scale>();
-  scale->zoom = zoom;
-  scale->device_pixel_ratio = device_pixel_ratio;
-  art::Kit kit(zoom * device_pixel_ratio);
+  current_ = scales_.emplace(key, std::make_unique<Scale>(zoom, device_pixel_ratio))
+                 .first->second.get();
+  return true;
+}
+
+bool ImageStore::build(double zoom, qreal device_pixel_ratio, QString* error) {
+  if (!new_scale(zoom, device_pixel_ratio, error)) return false;
   for (const art::Recipe& r : art::recipes()) {
-    QPixmap pixmap =
-        render(r.size, zoom, device_pixel_ratio, [&](QPainter& p) { r.paint(p, kit); });
-    if (pixmap.isNull()) {
+    if (current_->picture(r.image).isNull()) {
       if (error) *error = QString("the image '%1' came out empty").arg(name_of(r.image));
+      // A scale that did not build whole is not kept.
+      scales_.erase(std::make_pair(zoom, device_pixel_ratio));
+      current_ = nullptr;
       return false;
     }
-    scale->pixmaps[static_cast<std::size_t>(r.image)] = std::move(pixmap);
   }
-  scale->statistics_background =
-      render(kStatisticsBackgroundSize, zoom, device_pixel_ratio,
-             [&](QPainter& p) { art::paint_statistics_background(p, kit); });
-  scale->splash_banner = render(kSplashBannerSize, zoom, device_pixel_ratio,
-                                [&](QPainter& p) { art::paint_splash_banner(p, kit); });
-  current_ = scales_.emplace(key, std::move(scale)).first->second.get();
+  statistics_background();
+  splash_banner();
   return true;
+}
+
+bool ImageStore::prepare(double zoom, qreal device_pixel_ratio, QString* error) {
+  return new_scale(zoom, device_pixel_ratio, error);
+}
+
+bool ImageStore::draw_more(int count) {
+  if (!current_) return false;
+  for (const art::Recipe& r : art::recipes()) {
+    if (current_->drawn[static_cast<std::size_t>(r.image)]) continue;
+    if (count-- <= 0) return true;
+    current_->picture(r.image);
+  }
+  return false;
+}
+
+std::size_t ImageStore::drawn() const {
+  if (!current_) return 0;
+  return static_cast<std::size_t>(std::count(current_->drawn.begin(), current_->drawn.end(), true));
+}
+
+void ImageStore::forget_other_scales() {
+  for (auto it = scales_.begin(); it != scales_.end();)
+    it = it->second.get() == current_ ? std::next(it) : scales_.erase(it);
 }
 
 const QPixmap& ImageStore::pixmap(Image image) const {
   static const QPixmap none;
   if (!current_ || image == Image::none || image >= Image::kCount) return none;
-  return current_->pixmaps[static_cast<std::size_t>(image)];
+  return current_->picture(image);
 }
 
 double ImageStore::zoom() const {
@@ -152,11 +204,26 @@ qreal ImageStore::device_pixel_ratio() const {
 }
 
 QPixmap ImageStore::statistics_background() const {
-  return current_ ? current_->statistics_background : QPixmap();
+  if (!current_) return {};
+  Scale& s = *current_;
+  if (!s.statistics_drawn) {
+    s.statistics_drawn = true;
+    s.statistics_background =
+        render(kStatisticsBackgroundSize, s.zoom, s.device_pixel_ratio,
+               [&](QPainter& p) { art::paint_statistics_background(p, s.kit); });
+  }
+  return s.statistics_background;
 }
 
 QPixmap ImageStore::splash_banner() const {
-  return current_ ? current_->splash_banner : QPixmap();
+  if (!current_) return {};
+  Scale& s = *current_;
+  if (!s.splash_drawn) {
+    s.splash_drawn = true;
+    s.splash_banner = render(kSplashBannerSize, s.zoom, s.device_pixel_ratio,
+                             [&](QPainter& p) { art::paint_splash_banner(p, s.kit); });
+  }
+  return s.splash_banner;
 }
 
 QString lettering_family() {

@@ -21,6 +21,11 @@ namespace plindle {
 
 class ImageStore {
  public:
+  ImageStore();
+  ~ImageStore();
+  ImageStore(const ImageStore&) = delete;
+  ImageStore& operator=(const ImageStore&) = delete;
+
   // The size of a named image at 100% zoom (an empty size for Image::none).
   static QSize base_size(Image image);
 
@@ -46,6 +51,19 @@ class ImageStore {
   // failed.
   bool build(double zoom, qreal device_pixel_ratio, QString* error = nullptr);
 
+  // Makes a scale current without drawing anything yet: each image is drawn when it is first
+  // asked for, and draw_rest() draws those not asked for yet. The window program opens on this,
+  // so its first frame waits only for the pictures it shows. False with *error when the
+  // artwork's resources or fonts are missing.
+  bool prepare(double zoom, qreal device_pixel_ratio, QString* error = nullptr);
+  // Draws up to `count` images of the current scale not drawn yet; true while some are left.
+  bool draw_more(int count);
+  // Lets go of every scale but the current one (a zoom no longer shown).
+  void forget_other_scales();
+  // The scales kept, and how many pictures of the current one are drawn.
+  std::size_t scales() const { return scales_.size(); }
+  std::size_t drawn() const;
+
   // The image at the built scale: devicePixelRatio() == device_pixel_ratio and its
   // device-independent size == round(base_size * zoom), so that the window draws it 1:1 at
   // zoomed slot rectangles. A null pixmap for Image::none or before a build.
@@ -63,14 +81,10 @@ class ImageStore {
   static constexpr QSize kSplashBannerSize{480, 300};
 
  private:
-  struct Scale {
-    double zoom = 1.0;
-    qreal device_pixel_ratio = 1.0;
-    std::array<QPixmap, static_cast<std::size_t>(Image::kCount)> pixmaps;
-    QPixmap statistics_background, splash_banner;
-  };
+  struct Scale;
+  bool new_scale(double zoom, qreal device_pixel_ratio, QString* error);
   std::map<std::pair<double, qreal>, std::unique_ptr<Scale>> scales_;
-  const Scale* current_ = nullptr;
+  Scale* current_ = nullptr;
 };
 
 // The lettering fonts, loaded once from the resources: family names.

@@ -84,6 +84,10 @@ MachineWindow::MachineWindow(Machine& m, ImageStore& images, double zoom, QWidge
   timer_.setSingleShot(true);
   timer_.setTimerType(Qt::PreciseTimer);
   connect(&timer_, &QTimer::timeout, this, [this] { on_timer(); });
+  drawing_.setInterval(0);
+  connect(&drawing_, &QTimer::timeout, this, [this] {
+    if (!images_.draw_more(6)) drawing_.stop();
+  });
   set_zoom(zoom);
   refresh();
 }
@@ -149,7 +153,7 @@ void MachineWindow::set_zoom(double zoom) {
   if (!known) zoom = 1.0;
   qreal dpr = devicePixelRatioF();
   QString error;
-  if (!images_.build(zoom, dpr, &error)) {
+  if (!images_.prepare(zoom, dpr, &error)) {
     // The pictures cannot be drawn at that size: the machine stays as it is
     // drawn now, and the player is told why.
     const double now = view_->zoom();
@@ -162,6 +166,9 @@ void MachineWindow::set_zoom(double zoom) {
                    error.toLocal8Bit().constData());
     return;
   }
+  // The pictures of another zoom are not kept: they are drawn again if it comes back.
+  images_.forget_other_scales();
+  if (isVisible()) drawing_.start();
   view_->set_zoom(zoom);
   for (QAction* a : zoom_group_->actions()) a->setChecked(a->data().toDouble() == zoom);
   adjustSize();
@@ -222,6 +229,7 @@ void MachineWindow::keyPressEvent(QKeyEvent* event) {
 
 void MachineWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
+  drawing_.start();
   // Centred on the screen when it first opens.
   if (centred_) return;
   centred_ = true;

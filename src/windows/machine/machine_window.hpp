@@ -102,6 +102,9 @@ class MachineWindow : public QMainWindow, public Dialogs, public Shell {
   std::array<QAction*, kMenuCount> actions_{};
   QActionGroup* zoom_group_ = nullptr;
   QTimer timer_;
+  // Draws the pictures not drawn yet a few at a time once the window shows,
+  // so that its first frame waits only for the pictures it shows.
+  QTimer drawing_;
   QElapsedTimer clock_;
   bool real_time_ = false;
   bool closing_ = false;

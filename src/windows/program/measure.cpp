@@ -68,7 +68,7 @@ int measure(QApplication& app, double zoom) {
   ImageStore images;
   QElapsedTimer build_time;
   build_time.start();
-  images.build(zoom, app.devicePixelRatio());
+  images.prepare(zoom, app.devicePixelRatio());  // as the program opens
   double store_ms = build_time.nsecsElapsed() / 1e6;
   MachineWindow window(m, images, zoom);
   StartOptions options;
@@ -82,6 +82,11 @@ int measure(QApplication& app, double zoom) {
   while (!window.view()->painted()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
   double first_frame = seconds_since_launch();
 
+  // The pictures not on the first frame are drawn in the moments after it.
+  while (images.draw_more(1000)) {
+  }
+  run_for(500);
+
   // At rest with the lamps flashing.
   constexpr int kIdleMs = 5000;
   double cpu0 = cpu_seconds();
@@ -89,9 +94,13 @@ int measure(QApplication& app, double zoom) {
   wall.start();
   run_for(kIdleMs);
   double idle = (cpu_seconds() - cpu0) / (wall.elapsed() / 1000.0) * 100;
+  // At rest at the zoom it was started with, every picture drawn by now.
+  const long resident_at_rest = resident_kb();
 
   // One tick's repaint at 200%: a reel frame and the display, as in a spin.
   window.set_zoom(2);
+  while (images.draw_more(1000)) {
+  }
   QApplication::processEvents();
   std::vector<double> times;
   for (int i = 0; i < 200; ++i) {
@@ -106,13 +115,15 @@ int measure(QApplication& app, double zoom) {
   std::sort(times.begin(), times.end());
 
   std::printf(
-      "start-up to the first painted frame  %.2f s (Qt up after %.2f s; image store %.0f ms)\n",
-      first_frame, before_images, store_ms);
+      "start-up to the first painted frame  %.2f s at %.0f%% (Qt up after %.2f s; image store "
+      "ready in %.0f ms)\n",
+      first_frame, zoom * 100, before_images, store_ms);
   std::printf("at rest, lamps flashing               %.2f%% of one core over %d s\n", idle,
               kIdleMs / 1000);
   std::printf("repaint after one tick at 200%%        %.3f ms (median of %zu; worst %.3f ms)\n",
               times[times.size() / 2], times.size(), times.back());
-  std::printf("resident memory                       %.1f MB\n", resident_kb() / 1024.0);
+  std::printf("resident memory at rest at %3.0f%%        %.1f MB\n", zoom * 100,
+              resident_at_rest / 1024.0);
   return 0;
 }
 

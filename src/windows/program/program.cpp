@@ -102,7 +102,7 @@ int play(QApplication& app, const PlayOptions& how) {
   // The splash's load: the whole image store, before anything is shown.
   auto load = [game, zoom, dpr] {
     QString e;
-    if (!game->images.build(zoom, dpr, &e)) fail(e);
+    if (!game->images.prepare(zoom, dpr, &e)) fail(e);
     game->cues = std::make_unique<CuePlayer>(sounds_folder());
   };
   auto hand_over = [game, zoom, seed] {
