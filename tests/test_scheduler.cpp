@@ -9,6 +9,7 @@
 #include "ground/machine.hpp"
 #include "ground/timers.hpp"
 #include "machine/rules.hpp"
+#include "machine/timer_dispatch.hpp"
 #include "platform/scheduler.hpp"
 
 namespace plindle {
@@ -145,6 +146,16 @@ TEST(MachineClock, PumpInRealTimeRunsEachDueTimerOnce) {
   EXPECT_EQ(m.anim_step, 2);
   EXPECT_EQ(m.now(), 1000);
   EXPECT_EQ(m.scheduler.due(static_cast<std::size_t>(TimerId::reelspin1)), 1050);
+}
+
+// The table the record ticks through has a handler for every timer, the
+// one of the timer's own name.
+TEST(TimerTable, EveryTimerHasItsHandler) {
+  for (std::size_t i = 0; i < kTimerCount; ++i) {
+    auto id = static_cast<TimerId>(i);
+    EXPECT_NE(kTimerHandlers[i], nullptr) << timer_info(id).name;
+    EXPECT_EQ(kTimerHandlers[i], timer_handler(id)) << timer_info(id).name;
+  }
 }
 
 TEST(TimerTable, IntervalsOfTheMachinesTimers) {
