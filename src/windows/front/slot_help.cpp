@@ -5,24 +5,11 @@
 
 #include "payouts/pay_table.hpp"
 #include "platform/format.hpp"
+#include "windows/front/key_map.hpp"
 
 namespace plindle {
 
 namespace {
-
-struct SlotKey {
-  int key;
-  SlotId slot;
-};
-
-// The first key of each button is the one its tooltip names.
-constexpr SlotKey kSlotKeys[] = {
-    {Qt::Key_Space, SlotId::start},    {Qt::Key_Return, SlotId::start},
-    {Qt::Key_Enter, SlotId::start},    {Qt::Key_1, SlotId::hold1},
-    {Qt::Key_2, SlotId::hold2},        {Qt::Key_3, SlotId::hold3},
-    {Qt::Key_C, SlotId::cancelbutton}, {Qt::Key_S, SlotId::stopper},
-    {Qt::Key_I, SlotId::Picture1},
-};
 
 QString with_key(const QString& text, SlotId slot) {
   QString key = key_name(slot);
@@ -32,14 +19,18 @@ QString with_key(const QString& text, SlotId slot) {
 }  // namespace
 
 std::optional<SlotId> slot_for_key(int key) {
-  for (const SlotKey& k : kSlotKeys)
-    if (k.key == key) return k.slot;
-  return std::nullopt;
+  return current_keys().slot_for_key(key);
 }
 
 QString key_name(SlotId slot) {
-  for (const SlotKey& k : kSlotKeys)
-    if (k.slot == slot) return QKeySequence(k.key).toString(QKeySequence::NativeText);
+  const auto& commands = key_commands();
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    if (commands[i].button != slot) continue;
+    const QKeySequence& key = current_keys().key(i);
+    if (!key.isEmpty()) return key.toString(QKeySequence::NativeText);
+  }
+  // Enter presses Start whatever key it has.
+  if (slot == SlotId::start) return "Enter";
   return {};
 }
 

@@ -16,10 +16,12 @@
 #include "windows/charts/books_window.hpp"
 #include "windows/desktop/placement.hpp"
 #include "windows/desktop/program_paths.hpp"
+#include "windows/front/key_map.hpp"
 #include "windows/front/slot_help.hpp"
 #include "windows/machine/machine_view.hpp"
 #include "windows/screens/about_window.hpp"
 #include "windows/screens/help_window.hpp"
+#include "windows/screens/keys_dialog.hpp"
 #include "windows/screens/statistics_screen.hpp"
 
 namespace plindle {
@@ -59,16 +61,6 @@ const char* caption_with_mnemonic(MenuId id) {
   }
 }
 
-QKeySequence shortcut_of(MenuId id) {
-  switch (id) {
-    case MenuId::newgame: return QKeySequence::New;
-    case MenuId::statscreen: return QKeySequence(Qt::CTRL | Qt::Key_T);
-    case MenuId::exgam: return QKeySequence::Quit;
-    case MenuId::condial: return QKeySequence::HelpContents;
-    default: return {};
-  }
-}
-
 constexpr double kZooms[] = {1.0, 1.5, 2.0};
 
 }  // namespace
@@ -81,6 +73,9 @@ MachineWindow::MachineWindow(Machine& m, ImageStore& images, double zoom, QWidge
   setCentralWidget(view_);
   connect(view_, &MachineView::slot_clicked, this, [this](SlotId s) { click(s); });
   build_menus();
+  // The player's keys, as kept in Qt's settings.
+  use_keys(KeyMap::load());
+  apply_keys();
   timer_.setSingleShot(true);
   timer_.setTimerType(Qt::PreciseTimer);
   connect(&timer_, &QTimer::timeout, this, [this] { on_timer(); });
@@ -108,7 +103,6 @@ void MachineWindow::build_menus() {
     QAction* a = menu->addAction(QString::fromUtf8(caption_with_mnemonic(id)));
     a->setObjectName(qt(info.name));
     a->setCheckable(info.menu == "Options");
-    a->setShortcut(shortcut_of(id));
     // The engine owns the marks: a click only asks it, and the marks follow it.
     connect(a, &QAction::triggered, this, [this, id] { choose(id); });
     actions_[i] = a;
@@ -134,6 +128,9 @@ void MachineWindow::build_menus() {
           QSettings().setValue("window/zoom", z);
         });
       }
+      QAction* keys = menu->addAction("K&eys...");
+      keys->setObjectName("mnuKeys");
+      connect(keys, &QAction::triggered, this, [this] { open_keys(); });
     }
   }
 }
@@ -344,6 +341,49 @@ void MachineWindow::open_help() {
 
 QWidget* MachineWindow::help_window() const {
   return help_.data();
+}
+
+void MachineWindow::open_keys() {
+  if (!keys_) {
+    // Keys the dialog must not give: the menu bar's access keys and the
+    // shortcuts of menu commands it does not list.
+    std::vector<KeysDialog::Taken> taken;
+    for (QAction* a : menuBar()->actions()) {
+      const QKeySequence key = QKeySequence::mnemonic(a->text());
+      if (!key.isEmpty())
+        taken.push_back({key, key.toString(QKeySequence::NativeText) + " opens the " +
+                                  QString(a->text()).remove('&') + " menu."});
+    }
+    for (QAction* a : findChildren<QAction*>())
+      if (!a->shortcut().isEmpty() && !key_command_named(a->objectName()))
+        taken.push_back({a->shortcut(), a->shortcut().toString(QKeySequence::NativeText) +
+                                            " is the key of " + QString(a->text()).remove('&') +
+                                            "."});
+    keys_ = new KeysDialog(current_keys(), std::move(taken), this);
+    keys_->setAttribute(Qt::WA_DeleteOnClose);
+    connect(keys_, &QDialog::accepted, this, [this] { set_keys(keys_->keys()); });
+  }
+  keys_->open();
+  keys_->raise();
+  keys_->activateWindow();
+}
+
+QDialog* MachineWindow::keys_dialog() const {
+  return keys_.data();
+}
+
+void MachineWindow::set_keys(const KeyMap& keys) {
+  use_keys(keys);
+  keys.save();
+  apply_keys();
+  if (help_) help_->keys_changed();
+}
+
+void MachineWindow::apply_keys() {
+  const auto& commands = key_commands();
+  for (std::size_t i = 0; i < commands.size(); ++i)
+    if (!commands[i].button)
+      if (auto* a = findChild<QAction*>(commands[i].name)) a->setShortcut(current_keys().key(i));
 }
 
 void MachineWindow::open_about() {

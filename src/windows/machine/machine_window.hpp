@@ -13,12 +13,15 @@
 
 class QAction;
 class QActionGroup;
+class QDialog;
 class QMessageBox;
 
 namespace plindle {
 
 class BooksHistory;
 class HelpWindow;
+class KeyMap;
+class KeysDialog;
 class ImageStore;
 class MachineView;
 class StatisticsWindow;
@@ -42,8 +45,8 @@ class MachineWindow : public QMainWindow, public Dialogs, public Shell {
   void set_zoom(double zoom);
   double zoom() const;
 
-  // The slot keys: Space or Enter for Start, 1 2 3 for the hold (nudge)
-  // buttons, C Cancel, S Streak, I Coins.
+  // The slot keys in use (Options > Keys...); by default Space or Enter for
+  // Start, 1 2 3 for the hold (nudge) buttons, C Cancel, S Streak, I Coins.
   static std::optional<SlotId> slot_for_key(int key);
 
   MachineView* view() const { return view_; }
@@ -55,6 +58,12 @@ class MachineWindow : public QMainWindow, public Dialogs, public Shell {
   const BooksHistory& books_history() const { return *books_; }
   // The help window (once opened).
   QWidget* help_window() const;
+  // Options > Keys...: the dialog, open until it is answered.
+  void open_keys();
+  QDialog* keys_dialog() const;
+  // Uses `keys` from now on, keeps them in Qt's settings and shows them in
+  // the menus, the tooltips and the help.
+  void set_keys(const KeyMap& keys);
 
   // Dialogs
   void warning(std::string_view text) override;
@@ -83,6 +92,7 @@ class MachineWindow : public QMainWindow, public Dialogs, public Shell {
 
  private:
   void build_menus();
+  void apply_keys();
   void click(SlotId s);
   void choose(MenuId item);
   void sync_menu();
@@ -114,6 +124,7 @@ class MachineWindow : public QMainWindow, public Dialogs, public Shell {
   std::unique_ptr<BooksHistory> books_;
   QPointer<QWidget> books_window_;
   QPointer<HelpWindow> help_;
+  QPointer<KeysDialog> keys_;
   // One message box of each kind, made when first needed and shown again
   // after: a new QMessageBox each time leaves its icons in Qt's pixmap cache.
   std::array<QPointer<QMessageBox>, 3> boxes_;

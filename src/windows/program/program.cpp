@@ -170,7 +170,8 @@ int shot(const QCommandLineParser& args, double zoom, std::optional<std::uint64_
     saved = window.grab().save(out);
     if (!saved) error = "cannot write the picture '" + out + "'";
     // The side windows the script left open, each beside the picture:
-    // OUT-statistics.png, OUT-about.png, OUT-help.png.
+    // OUT-statistics.png, OUT-about.png, OUT-help.png; the Keys dialog when
+    // asked for, OUT-keys.png.
     QString base = out.endsWith(".png", Qt::CaseInsensitive) ? out.chopped(4) : out;
     if (saved && m.stats.open) {
       window.open_statistics();
@@ -186,6 +187,11 @@ int shot(const QCommandLineParser& args, double zoom, std::optional<std::uint64_
       window.open_help();
       QApplication::processEvents();
       saved = window.help_window()->grab().save(base + "-help.png");
+    }
+    if (saved && args.isSet("shot-keys")) {
+      window.open_keys();
+      QApplication::processEvents();
+      saved = window.keys_dialog()->grab().save(base + "-keys.png");
     }
     if (!saved && error.isEmpty()) error = "cannot write the pictures beside '" + out + "'";
   };
@@ -207,7 +213,7 @@ int run_window_program(QApplication& app) {
   args.setApplicationDescription(
       "Plindle: a three-reel British pub fruit machine.\n\n"
       "Keys: Space or Enter Start, 1 2 3 hold or nudge, C Cancel, S Streak, I Coins;\n"
-      "Ctrl+N New, Ctrl+T Statistics, Ctrl+Q Exit, F1 help.");
+      "Ctrl+N New, Ctrl+T Statistics, Ctrl+Q Exit, F1 help; Options > Keys... changes them.");
   QCommandLineOption help_option(QStringList{"h", "help"}, "Show this help and leave.");
   QCommandLineOption version_option(QStringList{"v", "version"}, "Show the version and leave.");
   args.addOption(help_option);
@@ -220,6 +226,7 @@ int run_window_program(QApplication& app) {
   args.addOption(
       {"script", "Play FILE in virtual time with the script console's commands.", "FILE"});
   args.addOption({"shot", "With --script: save a picture of the window to OUT.png.", "OUT"});
+  args.addOption({"shot-keys", "With --shot: save a picture of the Keys dialog to OUT-keys.png."});
   args.addOption({"contact-sheet", "Save every named image with its name to OUT.png.", "OUT"});
   args.addOption({"measure", "Measure start-up, idle load, repaint time and memory, then exit."});
   args.addOption(

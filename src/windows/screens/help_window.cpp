@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -19,6 +20,7 @@
 #include <algorithm>
 
 #include "windows/desktop/placement.hpp"
+#include "windows/front/key_map.hpp"
 
 namespace plindle {
 
@@ -42,6 +44,21 @@ bool is_page(const QUrl& url) {
   return url.isLocalFile() && (suffix == "htm" || suffix == "html");
 }
 
+// The page with the player's keys in its keys table, read each time the page
+// is shown: the file itself names the defaults.
+class KeysBrowser : public QTextBrowser {
+ public:
+  using QTextBrowser::QTextBrowser;
+  QVariant loadResource(int type, const QUrl& name) override {
+    QVariant found = QTextBrowser::loadResource(type, name);
+    if (type != QTextDocument::HtmlResource || !found.isValid()) return found;
+    const QString page = found.userType() == QMetaType::QString
+                             ? found.toString()
+                             : QString::fromUtf8(found.toByteArray());
+    return with_keys(page, current_keys());
+  }
+};
+
 }  // namespace
 
 HelpWindow::HelpWindow(const QString& page, QWidget* parent)
@@ -50,7 +67,7 @@ HelpWindow::HelpWindow(const QString& page, QWidget* parent)
   setObjectName("helpWindow");
   setWindowTitle("Plindle Help");
 
-  browser_ = new QTextBrowser(this);
+  browser_ = new KeysBrowser(this);
   browser_->setObjectName("helpBrowser");
   // Every link comes to follow(): the page's own are shown here, the rest go
   // to the desktop or nowhere.
@@ -113,6 +130,15 @@ HelpWindow::HelpWindow(const QString& page, QWidget* parent)
     open_in_browser_->setEnabled(false);
   }
   resize(kWidth, kHeight);
+}
+
+void HelpWindow::keys_changed() {
+  if (!found_) return;
+  // Where the player was reading stays in view.
+  const int at = browser_->verticalScrollBar()->value();
+  browser_->reload();
+  smooth_pictures();
+  browser_->verticalScrollBar()->setValue(at);
 }
 
 void HelpWindow::follow(const QUrl& link) {

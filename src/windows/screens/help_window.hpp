@@ -27,6 +27,9 @@ class HelpWindow : public QWidget {
   // room, else to its left, else over it; always whole on the screen.
   void place_beside(QWidget* machine);
 
+  // Shows the page again with the keys in use (key_map.hpp) in its keys table.
+  void keys_changed();
+
   // Hands the page file to the desktop's own browser.
   void open_in_browser();
 
