@@ -45,15 +45,18 @@ void Random::reseed(double seconds) {
 }
 
 double Random::rnd() {
+  double v;
   if (forced_next_ < forced_.size()) {
-    double v = forced_[forced_next_++];
+    v = forced_[forced_next_++];
     if (forced_next_ == forced_.size()) {
       forced_.clear();
       forced_next_ = 0;
     }
-    return v;
+  } else {
+    v = static_cast<double>(next_u32() >> 8) * (1.0 / 16777216.0);
   }
-  return static_cast<double>(next_u32() >> 8) * (1.0 / 16777216.0);
+  if (recorded_) recorded_->push_back(v);
+  return v;
 }
 
 void Random::force(std::vector<double> values) {

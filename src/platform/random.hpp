@@ -31,7 +31,12 @@ class Random {
   // The raw 32-bit output, for tests of the algorithm.
   std::uint32_t next_u32();
 
+  // Every value Rnd returns from now on is also added to `draws` (null: none),
+  // so that a session can be played again with the same draws.
+  void record_draws(std::vector<double>* draws) { recorded_ = draws; }
+
  private:
+  std::vector<double>* recorded_ = nullptr;
   std::uint64_t state_ = 0;
   std::vector<double> forced_;
   std::size_t forced_next_ = 0;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -19,6 +20,7 @@
 #include "windows/front/key_map.hpp"
 #include "windows/front/slot_help.hpp"
 #include "windows/machine/machine_view.hpp"
+#include "windows/machine/session_recorder.hpp"
 #include "windows/screens/about_window.hpp"
 #include "windows/screens/help_window.hpp"
 #include "windows/screens/keys_dialog.hpp"
@@ -111,6 +113,11 @@ void MachineWindow::build_menus() {
       QAction* books = menu->addAction("&Books");
       books->setObjectName("mnuBooks");
       connect(books, &QAction::triggered, this, [this] { open_books(); });
+      // A session written as a script the console plays again.
+      record_action_ = menu->addAction("&Record Session...");
+      record_action_->setObjectName("mnuRecord");
+      record_action_->setCheckable(true);
+      connect(record_action_, &QAction::triggered, this, [this] { toggle_recording(); });
     }
     if (info.separator_after) menu->addSeparator();
     if (id == MenuId::floff) {
@@ -190,11 +197,58 @@ void MachineWindow::refresh() {
 // --- Input ---
 
 void MachineWindow::catch_up() {
-  if (real_time_ && !m_.in_event()) m_.pump_realtime(clock_.elapsed());
+  if (real_time_ && !m_.in_event()) keep_time();
+}
+
+// While a session is recorded the machine keeps time as the console does
+// (every tick due, in order, however late), so that its script plays the
+// same; otherwise a late timer ticks once and goes on from now.
+void MachineWindow::keep_time() {
+  if (recorder_ && recorder_->recording())
+    m_.advance_to(clock_.elapsed());
+  else
+    m_.pump_realtime(clock_.elapsed());
+}
+
+void MachineWindow::record(const std::string& command) {
+  if (recorder_ && !m_.in_event()) recorder_->input(command);
+}
+
+bool MachineWindow::start_recording(const QString& path, QString& error) {
+  if (!recorder_) recorder_ = std::make_unique<SessionRecorder>();
+  catch_up();
+  bool ok = recorder_->start(m_, path, error);
+  if (record_action_) record_action_->setChecked(ok);
+  return ok;
+}
+
+bool MachineWindow::recording() const {
+  return recorder_ && recorder_->recording();
+}
+
+void MachineWindow::stop_recording() {
+  if (recorder_) recorder_->stop();
+  if (record_action_) record_action_->setChecked(false);
+}
+
+void MachineWindow::toggle_recording() {
+  if (recorder_ && recorder_->recording()) {
+    stop_recording();
+    return;
+  }
+  QString path = QFileDialog::getSaveFileName(this, "Record Session", "session.txt",
+                                              "Console scripts (*.txt);;All files (*)");
+  QString error;
+  if (path.isEmpty() || start_recording(path, error)) {
+    if (record_action_) record_action_->setChecked(recorder_ && recorder_->recording());
+    return;
+  }
+  show_box(BoxKind::warning, kTitle, "The session cannot be recorded: " + error + ".", this);
 }
 
 void MachineWindow::click(SlotId s) {
   catch_up();
+  record("click " + std::string(slot_name(s)));
   m_.click(s);
   refresh();
   arm_timer();
@@ -202,6 +256,7 @@ void MachineWindow::click(SlotId s) {
 
 void MachineWindow::choose(MenuId item) {
   catch_up();
+  record("click " + std::string(menu_item(item).name));
   m_.choose(item);
   refresh();
   sync_menu();  // Qt moved the mark of the clicked item itself: put back the machine's
@@ -240,6 +295,8 @@ void MachineWindow::showEvent(QShowEvent* event) {
 void MachineWindow::closeEvent(QCloseEvent* event) {
   if (!m_.ended && !closing_) {
     // The close box saves and ends the machine like Exit.
+    catch_up();
+    record("click close");
     m_.close_window();
     refresh();
   }
@@ -275,7 +332,7 @@ void MachineWindow::on_timer() {
   // Inside a click or tick (a message box's own event loop) the ticks wait
   // for it to end; the input that opened the box re-arms the timer.
   if (m_.in_event()) return;
-  m_.pump_realtime(clock_.elapsed());
+  keep_time();
   refresh();
   arm_timer();
 }
@@ -319,7 +376,9 @@ void MachineWindow::warning(std::string_view text) {
 
 bool MachineWindow::question(std::string_view text, std::string_view title) {
   QWidget* owner = statistics_ && statistics_->isVisible() ? statistics_.data() : this;
-  return show_box(BoxKind::question, qt(title), qt(text), owner) == QMessageBox::Yes;
+  const bool yes = show_box(BoxKind::question, qt(title), qt(text), owner) == QMessageBox::Yes;
+  if (recorder_) recorder_->answered(yes);
+  return yes;
 }
 
 void MachineWindow::message(std::string_view text) {
@@ -403,6 +462,7 @@ void MachineWindow::open_statistics() {
     stats->set_zoom(zoom());
     connect(stats, &StatisticsScreen::pressed, this, [this](Machine::StatsButton b) {
       catch_up();
+      record(b == Machine::StatsButton::reset ? "click stats.Picture1" : "click stats.picture2");
       m_.click_statistics(b);
       refresh();
       arm_timer();

@@ -22,6 +22,7 @@ class BooksHistory;
 class HelpWindow;
 class KeyMap;
 class KeysDialog;
+class SessionRecorder;
 class ImageStore;
 class MachineView;
 class StatisticsWindow;
@@ -80,6 +81,12 @@ class MachineWindow : public QMainWindow, public Dialogs, public Shell {
   // Where the help page is looked for.
   static QString help_page();
 
+  // Records the session from now on as a console script (and its machine
+  // file beside it); false with `error` when it cannot be written.
+  bool start_recording(const QString& path, QString& error);
+  void stop_recording();
+  bool recording() const;
+
  Q_SIGNALS:
   // The machine has ended (Exit or the close box).
   void ended();
@@ -101,6 +108,10 @@ class MachineWindow : public QMainWindow, public Dialogs, public Shell {
   // Brings the engine's clock up to real time before an input, so what the
   // input enables counts its interval from now.
   void catch_up();
+  void keep_time();
+  // An input for the session's script, when one is recorded.
+  void record(const std::string& command);
+  void toggle_recording();
   // Shows the box of a kind over `owner` until it is answered; returns the
   // button pressed.
   enum class BoxKind { warning, question, message };
@@ -125,6 +136,8 @@ class MachineWindow : public QMainWindow, public Dialogs, public Shell {
   QPointer<QWidget> books_window_;
   QPointer<HelpWindow> help_;
   QPointer<KeysDialog> keys_;
+  std::unique_ptr<SessionRecorder> recorder_;
+  QAction* record_action_ = nullptr;
   // One message box of each kind, made when first needed and shown again
   // after: a new QMessageBox each time leaves its icons in Qt's pixmap cache.
   std::array<QPointer<QMessageBox>, 3> boxes_;

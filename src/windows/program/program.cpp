@@ -105,7 +105,8 @@ int play(QApplication& app, const PlayOptions& how) {
     if (!game->images.prepare(zoom, dpr, &e)) fail(e);
     game->cues = std::make_unique<CuePlayer>(sounds_folder());
   };
-  auto hand_over = [game, zoom, seed] {
+  const QString record = how.record;
+  auto hand_over = [game, zoom, seed, record] {
     game->window = std::make_unique<MachineWindow>(game->machine, game->images, zoom);
     StartOptions options;
     options.file = &game->file;
@@ -118,6 +119,10 @@ int play(QApplication& app, const PlayOptions& how) {
     game->window->show();
     game->window->start_real_time();
     QObject::connect(game->window.get(), &MachineWindow::ended, [] { QApplication::quit(); });
+    if (QString e; !record.isEmpty() && !game->window->start_recording(record, e)) {
+      fail("the session cannot be recorded: " + e);
+      QCoreApplication::exit(1);
+    }
   };
   std::unique_ptr<Splash> splash;
   if (!how.splash) {
@@ -223,6 +228,10 @@ int run_window_program(QApplication& app) {
   args.addOption({"zoom", "Window zoom: 100%, 150% or 200% (also 1, 1.5, 2).", "Z"});
   args.addOption({"no-splash", "Open the machine at once, without the splash window."});
   args.addOption({"verbose", "Pass on every note of Qt to the terminal."});
+  args.addOption({"record",
+                  "Record the session as a script for plindle-cli script (and FILE.game.dat, "
+                  "the machine file it starts from).",
+                  "FILE"});
   args.addOption(
       {"script", "Play FILE in virtual time with the script console's commands.", "FILE"});
   args.addOption({"shot", "With --script: save a picture of the window to OUT.png.", "OUT"});
@@ -325,6 +334,7 @@ int run_window_program(QApplication& app) {
   options.zoom = zoom;
   options.seed = seed;
   options.splash = !args.isSet("no-splash");
+  options.record = args.value("record");
   return play(app, options);
 }
 

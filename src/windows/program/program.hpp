@@ -2,6 +2,7 @@
 // screenshot of a scripted machine, the artwork's contact sheet, measuring.
 #pragma once
 
+#include <QString>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -15,6 +16,7 @@ struct PlayOptions {
   double zoom = 1;
   std::optional<std::uint64_t> seed;
   bool splash = true;
+  QString record;  // a script to record the session into (empty: none)
 };
 
 // Plays the machine in its window until Exit or the close box: holds the

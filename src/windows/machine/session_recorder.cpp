@@ -1,0 +1,147 @@
+// Recording a session as a console script.
+#include "windows/machine/session_recorder.hpp"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <algorithm>
+#include <charconv>
+#include <variant>
+
+#include "ground/fields.hpp"
+#include "machine/saved_file.hpp"
+
+namespace plindle {
+
+namespace {
+
+// The longest wait a script line takes: a virtual day.
+constexpr Millis kLongestWait = 86'400'000;
+
+// A draw in the shortest decimal that reads back as the same double.
+std::string decimal(double v) {
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  (void)ec;
+  return std::string(buf, end);
+}
+
+std::string word_value(const Machine& m, Word w) {
+  std::string_view text = m.words.text(w);
+  if (!text.empty() && text.find(' ') == std::string_view::npos) return std::string(text);
+  std::string quoted(1, '"');  // empty, or holding a space
+  quoted.append(text);
+  quoted += '"';
+  return quoted;
+}
+
+}  // namespace
+
+bool SessionRecorder::start(Machine& m, const QString& path, QString& error) {
+  stop();
+  // A game under way has timers the script could not set going again.
+  if (m.play_running() || m.in_event()) {
+    error = "a session is recorded from a moment the machine is at rest";
+    return false;
+  }
+  const std::string file = machine_file_of(path).toStdString();
+  std::FILE* dat = std::fopen(file.c_str(), "wb");
+  const std::string values = saved_values(m);
+  bool ok = dat && std::fwrite(values.data(), 1, values.size(), dat) == values.size();
+  if (dat) ok = std::fclose(dat) == 0 && ok;
+  if (!ok) {
+    error = "cannot write " + QString::fromStdString(file);
+    return false;
+  }
+  out_ = std::fopen(path.toStdString().c_str(), "wb");
+  if (!out_) {
+    error = "cannot write " + path;
+    return false;
+  }
+  m_ = &m;
+  path_ = path;
+  draws_.clear();
+  answers_.clear();
+  command_.clear();
+  // The script's clock starts where the machine's did, so that the timers
+  // at rest (the lamps') keep their step with the window's.
+  at_ = 0;
+  const std::string name = QFileInfo(machine_file_of(path)).fileName().toStdString();
+  line("# A Plindle session, recorded " +
+       QDateTime::currentDateTime().toString(Qt::ISODate).toStdString() + ".");
+  line("# It starts from the machine file " + name + " (below too):");
+  line("#   mkdir D && cp " + name + " D/game.dat && plindle-cli script --data-dir D " +
+       QFileInfo(path).fileName().toStdString());
+  for (std::size_t begin = 0; begin < values.size();) {
+    std::size_t end = values.find("\r\n", begin);
+    line("#   " + values.substr(begin, end - begin));
+    begin = end + 2;
+  }
+  // What the file does not hold: the rest of the machine as it stands now.
+  const MachineState& st = m;
+  for (const FieldInfo& f : all_fields()) {
+    std::visit(
+        [&](auto member) {
+          using T = std::remove_cvref_t<decltype(st.*member)>;
+          std::string v;
+          if constexpr (std::is_same_v<T, std::int16_t>)
+            v = std::to_string(st.*member);
+          else if constexpr (std::is_same_v<T, float>)
+            v = decimal(static_cast<double>(st.*member));
+          else
+            v = word_value(m, st.*member);
+          line("set " + std::string(f.name) + " " + v);
+        },
+        f.member);
+  }
+  m.random.record_draws(&draws_);
+  return true;
+}
+
+void SessionRecorder::line(const std::string& text) {
+  if (!out_) return;
+  std::fputs(text.c_str(), out_);
+  std::fputc('\n', out_);
+}
+
+// The block of the input in hand: the draws it led to, its answers, the
+// input, and the time that passed up to `until`.
+void SessionRecorder::write_block(Millis until) {
+  if (!draws_.empty()) {
+    std::string r = "rnd";
+    for (double d : draws_) {
+      r += ' ';
+      r += decimal(d);
+    }
+    line(r);
+  }
+  for (bool yes : answers_) line(yes ? "answer yes" : "answer no");
+  if (!command_.empty()) line(command_);
+  for (Millis left = until - at_; left > 0; left -= kLongestWait)
+    line("wait " + std::to_string(std::min(left, kLongestWait)));
+  at_ = until;
+  draws_.clear();
+  answers_.clear();
+  command_.clear();
+  std::fflush(out_);
+}
+
+void SessionRecorder::input(const std::string& command) {
+  if (!out_) return;
+  write_block(m_->now());
+  command_ = command;
+}
+
+void SessionRecorder::answered(bool yes) {
+  if (out_) answers_.push_back(yes);
+}
+
+void SessionRecorder::stop() {
+  if (!out_) return;
+  write_block(m_->now());
+  m_->random.record_draws(nullptr);
+  std::fclose(out_);
+  out_ = nullptr;
+  m_ = nullptr;
+}
+
+}  // namespace plindle

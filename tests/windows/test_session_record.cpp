@@ -1,0 +1,149 @@
+// A session played in the window, recorded as a console script, plays again
+// in plindle-cli to the same end: the same books, reels and display.
+#include <QAction>
+#include <QDir>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <fstream>
+#include <sstream>
+
+#include "ground/fields.hpp"
+#include "machine/front_end.hpp"
+#include "platform/format.hpp"
+#include "windows/art/image_store.hpp"
+#include "windows/machine/machine_view.hpp"
+#include "windows/machine/machine_window.hpp"
+#include "windows/machine/session_recorder.hpp"
+#include "windows/screens/statistics_screen.hpp"
+
+using namespace plindle;
+
+namespace {
+
+// What `print` would say of every field of the machine, and of its display.
+QString printout(const Machine& m) {
+  QString out;
+  const MachineState& st = m;
+  for (const FieldInfo& f : all_fields()) {
+    std::string v;
+    std::visit(
+        [&](auto member) {
+          using T = std::remove_cvref_t<decltype(st.*member)>;
+          if constexpr (std::is_same_v<T, std::int16_t>)
+            v = std::to_string(st.*member);
+          else if constexpr (std::is_same_v<T, float>)
+            v = std::string(shortest(st.*member).view());
+          else
+            v = m.words.text(st.*member).empty() ? "\"\"" : std::string(m.words.text(st.*member));
+        },
+        f.member);
+    out += QString::fromStdString(std::string(f.name) + "=" + v + "\n");
+  }
+  return out + "display=\"" + QString::fromStdString(m.display().text) + "\"\n";
+}
+
+// Answers the next question box Yes.
+void answer_yes_soon(QObject* context) {
+  QTimer::singleShot(50, context, [context] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return answer_yes_soon(context);
+    box->button(QMessageBox::Yes)->click();
+  });
+}
+
+}  // namespace
+
+class SessionRecordTest : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+  void aRecordedSessionPlaysAgainInTheConsole() {
+    QTemporaryDir dir;
+    const QString script = dir.filePath("session.txt");
+    Machine m;
+    ImageStore images;
+    MachineWindow window(m, images, 1);
+    StartOptions options;
+    options.seed = 7;
+    options.dialogs = &window;
+    options.shell = &window;
+    start_machine(m, options);
+    m.money_in = 100;  // books of some weight, and sound for the options line
+    m.money_out = 80;
+    m.hopper = 125;
+    window.refresh();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.start_real_time();
+    QString error;
+    QVERIFY2(window.start_recording(script, error), qPrintable(error));
+    QVERIFY(window.recording());
+
+    // Play at real-time moments: games, holds and nudges where offered, the
+    // Statistics window's Reset answered Yes, its Return.
+    auto press = [&](SlotId s) {
+      QTest::mouseClick(window.view(), Qt::LeftButton, {},
+                        window.view()->slot_rect_at_zoom(s).center());
+    };
+    for (int game = 0; game < 6 || !m.slot(SlotId::start).enabled; ++game) {
+      if (game > 40) break;
+      press(SlotId::start);
+      QTest::qWait(1400);
+      if (m.hold_offer == Word::yes) press(SlotId::hold1);
+      for (int n = 0; n < 5 && m.nudges > 0; ++n) {
+        press(SlotId::hold2);
+        QTest::qWait(200);
+      }
+      press(SlotId::stopper);  // a skill selector, or nothing
+      QTest::qWait(300);
+    }
+    // The Statistics window at rest: Reset, answered Yes; then Return.
+    QTRY_VERIFY(!m.play_running());
+    window.action(MenuId::statscreen)->trigger();
+    QTest::qWait(700);
+    auto* stats = qobject_cast<StatisticsScreen*>(window.statistics_window());
+    QVERIFY(stats);
+    answer_yes_soon(this);
+    Q_EMIT stats->pressed(Machine::StatsButton::reset);
+    QCOMPARE(m.money_in, 100.0f);  // the books of a Reset
+    QTest::qWait(600);
+    Q_EMIT stats->pressed(Machine::StatsButton::back);
+    press(SlotId::start);
+    QTest::qWait(1500);
+    window.stop_recording();
+    QVERIFY(!window.recording());
+    QVERIFY(m.tally.paid_games >= 3);
+    const QString played = printout(m);
+
+    // The console plays the script from the machine file beside it.
+    QVERIFY(QDir(dir.path()).mkdir("replay"));
+    QVERIFY(QFile::copy(SessionRecorder::machine_file_of(script), dir.filePath("replay/game.dat")));
+    QFile recorded(script);
+    QVERIFY(recorded.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(recorded.readAll());
+    QVERIFY2(text.contains("\nanswer yes\nclick stats.Picture1\n"), qPrintable(text));
+    QVERIFY(text.contains("\nrnd "));
+    text += "print";
+    for (const FieldInfo& f : all_fields()) text += " " + QString::fromUtf8(f.name.data(), f.name.size());
+    text += " display\n";
+    QFile replay(dir.filePath("replay.txt"));
+    QVERIFY(replay.open(QIODevice::WriteOnly));
+    replay.write(text.toUtf8());
+    replay.close();
+    QProcess p;
+    p.start(PLINDLE_CLI, {"script", "--data-dir", dir.filePath("replay"), replay.fileName()});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(QString(p.readAllStandardError()), QString());
+    QCOMPARE(p.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()), played);
+  }
+};
+
+QTEST_MAIN(SessionRecordTest)
+#include "test_session_record.moc"
