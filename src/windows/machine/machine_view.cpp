@@ -1,6 +1,7 @@
 // The machine view.
 #include "windows/machine/machine_view.hpp"
 
+#include <QAccessible>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -100,6 +101,7 @@ void MachineView::repaint_changes(const Changes& c) {
     region += coins_glow_rect();
   }
   if (!region.isEmpty()) update(region);
+  if (QAccessible::isActive()) Q_EMIT accessible_changes(c);
 }
 
 void MachineView::paintEvent(QPaintEvent* event) {

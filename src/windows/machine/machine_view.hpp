@@ -17,6 +17,9 @@ class MachineView : public QWidget {
  public:
   MachineView(const Machine& m, const ImageStore& images, QWidget* parent = nullptr);
 
+  // The machine it shows (read only).
+  const Machine& machine() const { return m_; }
+
   // The window's zoom (1, 1.5 or 2): slots are drawn at their zoomed rectangles.
   void set_zoom(double zoom);
   double zoom() const { return zoom_; }
@@ -47,6 +50,9 @@ class MachineView : public QWidget {
  Q_SIGNALS:
   // A press on a button slot (enabled or not: the engine decides).
   void slot_clicked(plindle::SlotId slot);
+  // A change set just drawn, while Qt's accessibility is active: what the
+  // view's accessible parts tell (machine_accessible.hpp).
+  void accessible_changes(const plindle::Changes& changes);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -19,6 +19,7 @@
 #include "windows/desktop/program_paths.hpp"
 #include "windows/front/key_map.hpp"
 #include "windows/front/slot_help.hpp"
+#include "windows/machine/machine_accessible.hpp"
 #include "windows/machine/machine_view.hpp"
 #include "windows/machine/session_recorder.hpp"
 #include "windows/screens/about_window.hpp"
@@ -72,6 +73,7 @@ MachineWindow::MachineWindow(Machine& m, ImageStore& images, double zoom, QWidge
   setWindowTitle(kTitle);
   setWindowIcon(application_icon());
   view_ = new MachineView(m_, images_, this);
+  make_accessible(view_);
   setCentralWidget(view_);
   connect(view_, &MachineView::slot_clicked, this, [this](SlotId s) { click(s); });
   build_menus();
