@@ -95,13 +95,19 @@ void MachineView::repaint_changes(const Changes& c) {
   // Out of credits with money in the bank: Coins glows, gently and steadily,
   // to show the way on. The machine's own lamps are not touched.
   bool glow = m_.credits <= 0 && m_.bank > kCoinsStep;
-  QRegion region = c.display || c.slots ? changed_region(c) : QRegion();
+  const Changes shown = shown_.follow(m_, c);
+  QRegion region = shown.display || shown.slots ? changed_region(shown) : QRegion();
   if (glow != coins_glow_) {
     coins_glow_ = glow;
     region += coins_glow_rect();
   }
   if (!region.isEmpty()) update(region);
   if (QAccessible::isActive()) Q_EMIT accessible_changes(c);
+}
+
+void MachineView::set_gentle(bool on) {
+  shown_.set_gentle(on);
+  if (!on) repaint_changes({});
 }
 
 void MachineView::paintEvent(QPaintEvent* event) {
@@ -112,7 +118,7 @@ void MachineView::paintEvent(QPaintEvent* event) {
   auto draw_slot = [&](SlotId s) {
     QRect r = slot_rect_at_zoom(s);
     if (!r.intersects(dirty)) return;
-    Image image = m_.slot(s).image;
+    Image image = shown_.image(s);
     if (image == Image::none) return;
     p.save();
     p.setClipRect(r.intersected(rect()));
@@ -122,7 +128,8 @@ void MachineView::paintEvent(QPaintEvent* event) {
   // Later slots lie over earlier ones; the display sits over the logo.
   draw_slot(SlotId::toplogo);
   if (display_rect().intersects(dirty))
-    LedPainter::paint(p, QRectF(display_rect()), m_.display().text, led_colour(m_.display()));
+    LedPainter::paint(p, QRectF(display_rect()), shown_.display().text,
+                      led_colour(shown_.display()));
   for (std::size_t i = 1; i < kSlotCount; ++i) draw_slot(static_cast<SlotId>(i));
   if (coins_glow_ && coins_glow_rect().intersects(dirty)) {
     // A soft, steady golden halo around the button, over its well but never

@@ -7,6 +7,7 @@
 
 #include "machine/front_end.hpp"
 #include "windows/front/layout.hpp"
+#include "windows/front/shown_machine.hpp"
 
 namespace plindle {
 
@@ -34,6 +35,13 @@ class MachineView : public QWidget {
   QRegion changed_region(const Changes& c) const;
   // Repaints only what the change set names.
   void repaint_changes(const Changes& c);
+
+  // Gentle lamps: no part of the face changes more than three times a second
+  // (shown_machine.hpp). Turned off, the view catches up at once.
+  void set_gentle(bool on);
+  bool gentle() const { return shown_.gentle(); }
+  // What the view shows, which gentle lamps may keep a little behind the machine.
+  const ShownMachine& shown() const { return shown_; }
 
   // True once the view has painted itself.
   bool painted() const { return painted_; }
@@ -64,6 +72,7 @@ class MachineView : public QWidget {
 
   const Machine& m_;
   const ImageStore& images_;
+  ShownMachine shown_;
   double zoom_ = 1.0;
   bool painted_ = false;
   bool coins_glow_ = false;

@@ -73,6 +73,7 @@ MachineWindow::MachineWindow(Machine& m, ImageStore& images, double zoom, QWidge
   setWindowTitle(kTitle);
   setWindowIcon(application_icon());
   view_ = new MachineView(m_, images_, this);
+  view_->set_gentle(QSettings().value("view/gentle_lamps", false).toBool());
   make_accessible(view_);
   setCentralWidget(view_);
   connect(view_, &MachineView::slot_clicked, this, [this](SlotId s) { click(s); });
@@ -140,6 +141,15 @@ void MachineWindow::build_menus() {
       QAction* keys = menu->addAction("K&eys...");
       keys->setObjectName("mnuKeys");
       connect(keys, &QAction::triggered, this, [this] { open_keys(); });
+      // For players sensitive to flashing light: the face changes at most three times a second.
+      gentle_action_ = menu->addAction("&Gentle Lamps");
+      gentle_action_->setObjectName("mnuGentle");
+      gentle_action_->setCheckable(true);
+      gentle_action_->setChecked(view_->gentle());
+      connect(gentle_action_, &QAction::toggled, this, [this](bool on) {
+        view_->set_gentle(on);
+        QSettings().setValue("view/gentle_lamps", on);
+      });
     }
   }
 }

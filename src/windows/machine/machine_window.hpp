@@ -138,6 +138,7 @@ class MachineWindow : public QMainWindow, public Dialogs, public Shell {
   QPointer<KeysDialog> keys_;
   std::unique_ptr<SessionRecorder> recorder_;
   QAction* record_action_ = nullptr;
+  QAction* gentle_action_ = nullptr;
   // One message box of each kind, made when first needed and shown again
   // after: a new QMessageBox each time leaves its icons in Qt's pixmap cache.
   std::array<QPointer<QMessageBox>, 3> boxes_;
