@@ -142,7 +142,7 @@ void MachineWindow::build_menus() {
       keys->setObjectName("mnuKeys");
       connect(keys, &QAction::triggered, this, [this] { open_keys(); });
       // For players sensitive to flashing light: the face changes at most three times a second.
-      gentle_action_ = menu->addAction("&Gentle Lamps");
+      gentle_action_ = menu->addAction("Gen&tle Lamps");
       gentle_action_->setObjectName("mnuGentle");
       gentle_action_->setCheckable(true);
       gentle_action_->setChecked(view_->gentle());
