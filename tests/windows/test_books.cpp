@@ -216,7 +216,7 @@ class BooksTest : public QObject {
     QMenu* game = p.window.menuBar()->actions().first()->menu();
     QStringList items;
     for (QAction* a : game->actions()) items << (a->isSeparator() ? "-" : a->text());
-    QCOMPARE(items, QStringList({"&New", "&Statistics", "&Books", "-", "E&xit"}));
+    QCOMPARE(items, QStringList({"&New", "&Statistics", "&Books", "&Record Session...", "-", "E&xit"}));
     QVERIFY(!p.window.books_window());
     game->actions()[2]->trigger();
     QVERIFY(p.window.books_window() && p.window.books_window()->isVisible());

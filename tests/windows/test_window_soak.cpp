@@ -73,10 +73,12 @@ class WindowSoak {
     window_.refresh();
     window_.show();
     invariants_.emplace(m_);
-    // Every command of the menu bar but Exit: the machine's items, the
-    // window's own (zoom, Books) and Help.
+    // Every command of the menu bar but Exit and Record Session (which asks
+    // for a file in a dialog of its own): the machine's items, the window's
+    // own (zoom, Books) and Help.
     for (QAction* a : window_.menuBar()->findChildren<QAction*>()) {
       if (a->menu() || a->isSeparator() || a->objectName() == "exgam") continue;
+      if (a->objectName() == "mnuRecord") continue;
       if (a == window_.action(MenuId::exgam)) continue;
       commands_.push_back(a);
     }
