@@ -1,10 +1,11 @@
 # Plindle: `make` builds everything into build/, `make run` sets up, builds the
 # game alone and starts it, `make test` sets up and runs every test (sanitised
-# build in build-test/).
+# build in build-test/), `make package` builds the Debian package in
+# build-package/.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 GEN := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: all build configure game deps run test bench clean
+.PHONY: all build configure game deps run test bench package clean
 
 all: build
 
@@ -33,8 +34,13 @@ bench: deps configure
 	cmake --build build -j $(JOBS) --target plindle-bench
 	./build/plindle-bench
 
+# The Debian package, build-package/plindle_VERSION_ARCH.deb: a Release build
+# of its own with Debian's hardening flags, packed by CPack.
+package: deps
+	@JOBS=$(JOBS) scripts/make-package build-package
+
 clean:
-	rm -rf build build-test
+	rm -rf build build-test build-package
 
 # `make soak`: the long soak of the engine (ten minutes, or EVENTS=N SEEDS=K,
 # or MINUTES=M); prints events per second, seeds and anything found.

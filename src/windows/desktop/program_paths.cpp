@@ -7,17 +7,13 @@
 
 #include "platform/paths.hpp"
 
-#ifndef PLINDLE_DATA_FROM_BIN
-#define PLINDLE_DATA_FROM_BIN "../share/plindle"
-#endif
-
 namespace plindle {
 
 QString find_data_file(const QString& relative) {
   QStringList roots;
   if (QString env = qEnvironmentVariable("PLINDLE_DATA_DIR"); !env.isEmpty()) roots << env;
   QString program = QString::fromStdString(program_dir().string());
-  roots << program << QDir(program).filePath(PLINDLE_DATA_FROM_BIN);
+  roots << program << QString::fromStdString(installed_data_dir().string());
   for (const QString& root : roots) {
     QString path = QDir(root).filePath(relative);
     if (QFileInfo::exists(path)) return QFileInfo(path).absoluteFilePath();
