@@ -221,6 +221,7 @@ class TestImageStore : public QObject {
     QTest::addColumn<double>("ratio");
     QTest::newRow("150% at ratio 1") << 1.5 << 1.0;
     QTest::newRow("100% at ratio 2") << 1.0 << 2.0;
+    QTest::newRow("full screen on 1280 x 1024") << 1280.0 / 792 << 1.0;
   }
   void scalesAndRatios() {
     QFETCH(double, zoom);

@@ -201,7 +201,7 @@ class MachineWindowTest : public QObject {
     Fixture f;
     QStringList titles;
     for (QAction* a : f.window.menuBar()->actions()) titles << a->text();
-    QCOMPARE(titles, QStringList({"&Game", "&Options", "&Help"}));
+    QCOMPARE(titles, QStringList({"&Game", "&View", "&Options", "&Help"}));
     for (std::size_t i = 0; i < kMenuCount; ++i) {
       auto id = static_cast<MenuId>(i);
       QString caption = f.window.action(id)->text().remove('&');

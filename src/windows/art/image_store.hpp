@@ -46,7 +46,8 @@ class ImageStore {
   static bool check(const QList<Artwork>& artwork,
                     const std::function<bool(const QString&)>& source_exists, QString* error);
 
-  // Renders every named image for a zoom (1, 1.5, 2) and device pixel ratio, cached by scale
+  // Renders every named image for a scale (a zoom of 1, 1.5 or 2, or the one that fits a full
+  // screen) and device pixel ratio, cached by scale
   // (building the same zoom and ratio again is free). False with *error naming the image that
   // failed.
   bool build(double zoom, qreal device_pixel_ratio, QString* error = nullptr);

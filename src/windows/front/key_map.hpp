@@ -30,7 +30,8 @@ std::optional<std::size_t> key_command_named(const QString& name);
 class KeyMap {
  public:
   // The defaults: Space Start, 1 2 3 hold (nudge), C Cancel, S Streak,
-  // I Coins; Ctrl+N New, Ctrl+T Statistics, Ctrl+Q Exit, F1 help.
+  // I Coins; Ctrl+N New, Ctrl+T Statistics, Ctrl+Q Exit, F11 full screen,
+  // F1 help.
   KeyMap();
 
   // The map kept in Qt's settings; the defaults for what is not kept there,

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
@@ -19,6 +20,7 @@
 #include "windows/desktop/program_paths.hpp"
 #include "windows/front/key_map.hpp"
 #include "windows/front/slot_help.hpp"
+#include "windows/machine/full_screen.hpp"
 #include "windows/machine/machine_accessible.hpp"
 #include "windows/machine/machine_view.hpp"
 #include "windows/machine/session_recorder.hpp"
@@ -34,6 +36,8 @@ namespace {
 const char* const kTitle = "Plindle";
 // Where the side windows' places are kept in Qt's settings.
 const QString kStatisticsPlace = "statistics", kBooksPlace = "books";
+// Where full screen is kept in Qt's settings, beside the zoom.
+const QString kFullScreenKey = "window/fullScreen";
 
 QString qt(std::string_view s) {
   return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
@@ -78,6 +82,12 @@ MachineWindow::MachineWindow(Machine& m, ImageStore& images, double zoom, QWidge
   setCentralWidget(view_);
   connect(view_, &MachineView::slot_clicked, this, [this](SlotId s) { click(s); });
   build_menus();
+  // The commands' keys work with the menu bar hidden too (full screen).
+  for (QMenu* menu : menuBar()->findChildren<QMenu*>())
+    for (QAction* a : menu->actions())
+      if (!a->isSeparator() && !a->menu()) addAction(a);
+  full_screen_ =
+      new FullScreen(this, view_, [this](double scale) { draw_at(scale, "full screen"); });
   // The player's keys, as kept in Qt's settings.
   use_keys(KeyMap::load());
   apply_keys();
@@ -123,6 +133,15 @@ void MachineWindow::build_menus() {
       connect(record_action_, &QAction::triggered, this, [this] { toggle_recording(); });
     }
     if (info.separator_after) menu->addSeparator();
+    if (id == MenuId::exgam) {
+      // The window's own view of the machine, after the game and before its options.
+      QMenu* view_menu = menuBar()->addMenu("&View");
+      full_screen_action_ = view_menu->addAction("&Full Screen");
+      full_screen_action_->setObjectName("mnuFullScreen");
+      full_screen_action_->setCheckable(true);
+      connect(full_screen_action_, &QAction::triggered, this,
+              [this](bool on) { choose_full_screen(on); });
+    }
     if (id == MenuId::floff) {
       // The window's own preference, beside the machine's options.
       menu->addSeparator();
@@ -160,39 +179,109 @@ void MachineWindow::sync_menu() {
 }
 
 double MachineWindow::zoom() const {
-  return view_->zoom();
+  return zoom_;
 }
 
 void MachineWindow::set_zoom(double zoom) {
   bool known = false;
   for (double z : kZooms) known |= z == zoom;
   if (!known) zoom = 1.0;
-  qreal dpr = devicePixelRatioF();
-  QString error;
-  if (!images_.prepare(zoom, dpr, &error)) {
-    // The pictures cannot be drawn at that size: the machine stays as it is
-    // drawn now, and the player is told why.
-    const double now = view_->zoom();
-    for (QAction* a : zoom_group_->actions()) a->setChecked(a->data().toDouble() == now);
-    if (isVisible())
-      show_box(BoxKind::warning, kTitle,
-               QString("The machine cannot be drawn at %1%: %2.").arg(zoom * 100).arg(error), this);
-    else
-      std::fprintf(stderr, "plindle: the machine cannot be drawn: %s\n",
-                   error.toLocal8Bit().constData());
+  // Full screen keeps its scale: the zoom is the window's again when it leaves.
+  if (!full_screen() && !draw_at(zoom, QString("at %1%").arg(zoom * 100))) {
+    for (QAction* a : zoom_group_->actions()) a->setChecked(a->data().toDouble() == zoom_);
     return;
   }
-  // The pictures of another zoom are not kept: they are drawn again if it comes back.
-  images_.forget_other_scales();
-  if (isVisible()) drawing_.start();
-  view_->set_zoom(zoom);
+  zoom_ = zoom;
   for (QAction* a : zoom_group_->actions()) a->setChecked(a->data().toDouble() == zoom);
+  if (full_screen()) return;
   adjustSize();
   setFixedSize(sizeHint());
   // Grown where it stands, the window is moved back onto its screen: Start,
   // Coins and the nudges must stay within reach.
   if (isVisible()) keep_on_screen(this);
-  if (auto* stats = qobject_cast<StatisticsScreen*>(statistics_.data())) stats->set_zoom(zoom);
+}
+
+bool MachineWindow::draw_at(double scale, const QString& where) {
+  QString error;
+  if (!images_.prepare(scale, devicePixelRatioF(), &error)) {
+    // The pictures cannot be drawn at that size: the machine stays as it is
+    // drawn now, and the player is told why.
+    if (isVisible())
+      show_box(BoxKind::warning, kTitle,
+               QString("The machine cannot be drawn %1: %2.").arg(where, error), this);
+    else
+      std::fprintf(stderr, "plindle: the machine cannot be drawn: %s\n",
+                   error.toLocal8Bit().constData());
+    return false;
+  }
+  // The pictures of another scale are not kept: they are drawn again if it comes back.
+  images_.forget_other_scales();
+  if (isVisible()) drawing_.start();
+  view_->set_zoom(scale);
+  // The Statistics window's pictures come from the same store, at the same scale.
+  if (auto* stats = qobject_cast<StatisticsScreen*>(statistics_.data())) stats->set_zoom(scale);
+  return true;
+}
+
+// --- Full screen ---
+
+bool MachineWindow::full_screen() const {
+  return full_screen_ && full_screen_->on();
+}
+
+void MachineWindow::set_full_screen(bool on) {
+  if (full_screen_action_) full_screen_action_->setChecked(on);
+  if (on == full_screen()) return;
+  if (on) {
+    normal_place_.reset();
+    if (isVisible()) normal_place_ = geometry();
+    // A window of fixed size cannot take the screen's.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    full_screen_->enter();
+    if (isVisible())
+      showFullScreen();
+    else
+      setWindowState(windowState() | Qt::WindowFullScreen);
+    return;
+  }
+  full_screen_->leave();
+  if (isVisible())
+    showNormal();
+  else
+    setWindowState(windowState() & ~Qt::WindowFullScreen);
+  set_zoom(zoom_);
+  if (!isVisible()) return;
+  if (normal_place_) {
+    setGeometry(*normal_place_);
+  } else {
+    // Opened full screen: it stands where a window opens the first time.
+    centred_ = true;
+    centre_on_screen();
+  }
+}
+
+void MachineWindow::choose_full_screen(bool on) {
+  set_full_screen(on);
+  QSettings().setValue(kFullScreenKey, on);
+}
+
+bool MachineWindow::kept_full_screen() {
+  return QSettings().value(kFullScreenKey, false).toBool();
+}
+
+void MachineWindow::show_as_left() {
+  if (kept_full_screen()) set_full_screen(true);
+  show();
+}
+
+void MachineWindow::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  // The window system took the window in or out of full screen (a key or a
+  // menu of its own): the machine follows, as if the player had chosen it.
+  if (event->type() == QEvent::WindowStateChange && isVisible() && full_screen_ &&
+      isFullScreen() != full_screen())
+    choose_full_screen(isFullScreen());
 }
 
 void MachineWindow::refresh() {
@@ -284,6 +373,14 @@ void MachineWindow::keyPressEvent(QKeyEvent* event) {
                ? std::nullopt
                : slot_for_key(event->key());
   if (!s) {
+    // Esc leaves full screen; a button given Esc keeps it, and so does a
+    // menu command (its key is a shortcut, taken before this).
+    if (event->key() == Qt::Key_Escape && full_screen() &&
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+      choose_full_screen(false);
+      event->accept();
+      return;
+    }
     QMainWindow::keyPressEvent(event);
     return;
   }
@@ -294,9 +391,14 @@ void MachineWindow::keyPressEvent(QKeyEvent* event) {
 void MachineWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   drawing_.start();
-  // Centred on the screen when it first opens.
-  if (centred_) return;
+  // Centred on the screen when it first opens (opened full screen, when it
+  // leaves full screen).
+  if (centred_ || full_screen()) return;
   centred_ = true;
+  centre_on_screen();
+}
+
+void MachineWindow::centre_on_screen() {
   if (QScreen* s = screen()) {
     QRect frame = frameGeometry();
     frame.moveCenter(s->availableGeometry().center());
@@ -471,7 +573,7 @@ QWidget* MachineWindow::statistics_window() const {
 void MachineWindow::open_statistics() {
   if (!statistics_) {
     auto* stats = new StatisticsScreen(m_, images_, this);
-    stats->set_zoom(zoom());
+    stats->set_zoom(view_->zoom());
     connect(stats, &StatisticsScreen::pressed, this, [this](Machine::StatsButton b) {
       catch_up();
       record(b == Machine::StatsButton::reset ? "click stats.Picture1" : "click stats.picture2");

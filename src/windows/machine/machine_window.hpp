@@ -19,6 +19,7 @@ class QMessageBox;
 namespace plindle {
 
 class BooksHistory;
+class FullScreen;
 class HelpWindow;
 class KeyMap;
 class KeysDialog;
@@ -42,9 +43,22 @@ class MachineWindow : public QMainWindow, public Dialogs, public Shell {
   // Takes the engine's change set and redraws what it names.
   void refresh();
 
-  // The zoom: 1, 1.5 or 2; the window stays fixed-size at it.
+  // The zoom: 1, 1.5 or 2; the window stays fixed-size at it. Chosen in full
+  // screen, it is the window's when it leaves full screen.
   void set_zoom(double zoom);
   double zoom() const;
+
+  // View > Full Screen (F11; Esc leaves it unless a button has Esc): the
+  // machine at the largest scale that fits its screen, centred on a dark
+  // surround, the menu bar hidden until Alt or the mouse at the top edge.
+  // Leaving brings back the zoom, the size and the place.
+  void set_full_screen(bool on);
+  bool full_screen() const;
+  // Shows the window as the player left the last one: full screen when it
+  // was (a cabinet stays a cabinet), else at its zoom where it opens.
+  void show_as_left();
+  // Whether the player left the machine full screen (kept in Qt's settings).
+  static bool kept_full_screen();
 
   // The slot keys in use (Options > Keys...); by default Space or Enter for
   // Start, 1 2 3 for the hold (nudge) buttons, C Cancel, S Streak, I Coins.
@@ -93,12 +107,19 @@ class MachineWindow : public QMainWindow, public Dialogs, public Shell {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void build_menus();
+  // Full screen as the player chose it: kept for the next window.
+  void choose_full_screen(bool on);
+  // Draws the machine at a scale (a zoom, or the full screen's); false with
+  // the player told why when the pictures cannot be drawn at it.
+  bool draw_at(double scale, const QString& where);
+  void centre_on_screen();
   void apply_keys();
   void click(SlotId s);
   void choose(MenuId item);
@@ -122,6 +143,12 @@ class MachineWindow : public QMainWindow, public Dialogs, public Shell {
   MachineView* view_ = nullptr;
   std::array<QAction*, kMenuCount> actions_{};
   QActionGroup* zoom_group_ = nullptr;
+  QAction* full_screen_action_ = nullptr;
+  FullScreen* full_screen_ = nullptr;
+  // The window's zoom, which full screen leaves as it is.
+  double zoom_ = 1.0;
+  // Where the window stood before full screen (none when it was not shown yet).
+  std::optional<QRect> normal_place_;
   QTimer timer_;
   // Draws the pictures not drawn yet a few at a time once the window shows,
   // so that its first frame waits only for the pictures it shows.

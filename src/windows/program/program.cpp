@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QFile>
 #include <QScreen>
@@ -106,7 +107,8 @@ int play(QApplication& app, const PlayOptions& how) {
     game->cues = std::make_unique<CuePlayer>(sounds_folder());
   };
   const QString record = how.record;
-  auto hand_over = [game, zoom, seed, record] {
+  const bool full_screen = how.full_screen;
+  auto hand_over = [game, zoom, seed, record, full_screen] {
     game->window = std::make_unique<MachineWindow>(game->machine, game->images, zoom);
     StartOptions options;
     options.file = &game->file;
@@ -116,7 +118,8 @@ int play(QApplication& app, const PlayOptions& how) {
     options.shell = game->window.get();
     start_machine(game->machine, options);
     game->window->refresh();
-    game->window->show();
+    if (full_screen) game->window->set_full_screen(true);
+    game->window->show_as_left();
     game->window->start_real_time();
     QObject::connect(game->window.get(), &MachineWindow::ended, [] { QApplication::quit(); });
     if (QString e; !record.isEmpty() && !game->window->start_recording(record, e)) {
@@ -169,9 +172,17 @@ int shot(const QCommandLineParser& args, double zoom, std::optional<std::uint64_
     ImageStore images;
     if (!images.build(zoom, 1.0, &error)) return;
     MachineWindow window(m, images, zoom);
+    if (args.isSet("full-screen")) window.set_full_screen(true);
     window.show();
     window.refresh();
     QApplication::processEvents();
+    if (window.full_screen()) {
+      // The window system makes the window full screen in its own time.
+      QDeadlineTimer deadline(5000);
+      while (window.size() != window.screen()->geometry().size() && !deadline.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+      QApplication::processEvents();
+    }
     saved = window.grab().save(out);
     if (!saved) error = "cannot write the picture '" + out + "'";
     // The side windows the script left open, each beside the picture:
@@ -218,7 +229,8 @@ int run_window_program(QApplication& app) {
   args.setApplicationDescription(
       "Plindle: a three-reel British pub fruit machine.\n\n"
       "Keys: Space or Enter Start, 1 2 3 hold or nudge, C Cancel, S Streak, I Coins;\n"
-      "Ctrl+N New, Ctrl+T Statistics, Ctrl+Q Exit, F1 help; Options > Keys... changes them.");
+      "Ctrl+N New, Ctrl+T Statistics, Ctrl+Q Exit, F11 full screen (Esc leaves it), F1 help;\n"
+      "Options > Keys... changes them.");
   QCommandLineOption help_option(QStringList{"h", "help"}, "Show this help and leave.");
   QCommandLineOption version_option(QStringList{"v", "version"}, "Show the version and leave.");
   args.addOption(help_option);
@@ -227,6 +239,8 @@ int run_window_program(QApplication& app) {
   args.addOption({"seed", "Make every draw reproducible.", "N"});
   args.addOption({"zoom", "Window zoom: 100%, 150% or 200% (also 1, 1.5, 2).", "Z"});
   args.addOption({"no-splash", "Open the machine at once, without the splash window."});
+  args.addOption({"full-screen",
+                  "Open the machine full screen (View > Full Screen); with --shot, its picture."});
   args.addOption({"verbose", "Pass on every note of Qt to the terminal."});
   args.addOption({"record",
                   "Record the session as a script for plindle-cli script (and FILE.game.dat, "
@@ -334,6 +348,7 @@ int run_window_program(QApplication& app) {
   options.zoom = zoom;
   options.seed = seed;
   options.splash = !args.isSet("no-splash");
+  options.full_screen = args.isSet("full-screen");
   options.record = args.value("record");
   return play(app, options);
 }

@@ -16,6 +16,8 @@ struct PlayOptions {
   double zoom = 1;
   std::optional<std::uint64_t> seed;
   bool splash = true;
+  // Full screen from the start (--full-screen); without it, as the player last left it.
+  bool full_screen = false;
   QString record;  // a script to record the session into (empty: none)
 };
 
