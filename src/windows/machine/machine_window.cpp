@@ -16,6 +16,7 @@
 
 #include "windows/art/image_store.hpp"
 #include "windows/charts/books_window.hpp"
+#include "windows/desktop/cue_player.hpp"
 #include "windows/desktop/placement.hpp"
 #include "windows/desktop/program_paths.hpp"
 #include "windows/front/key_map.hpp"
@@ -131,6 +132,21 @@ void MachineWindow::build_menus() {
       record_action_->setObjectName("mnuRecord");
       record_action_->setCheckable(true);
       connect(record_action_, &QAction::triggered, this, [this] { toggle_recording(); });
+    }
+    if (id == MenuId::soundoff) {
+      // How loud the cues play: the window's own, beside the machine's Sound On and Off.
+      QMenu* volume_menu = menu->addMenu("&Volume");
+      volume_menu->menuAction()->setObjectName("mnuVolume");
+      volume_group_ = new QActionGroup(this);
+      for (int step : kVolumeSteps) {
+        QAction* va = volume_menu->addAction(QString("%1%").arg(step));
+        va->setObjectName(QString("mnuVolume%1").arg(step));
+        va->setCheckable(true);
+        va->setChecked(step == kept_volume());
+        va->setData(step);
+        volume_group_->addAction(va);
+        connect(va, &QAction::triggered, this, [this, step] { choose_volume(step); });
+      }
     }
     if (info.separator_after) menu->addSeparator();
     if (id == MenuId::exgam) {
@@ -282,6 +298,19 @@ void MachineWindow::changeEvent(QEvent* event) {
   if (event->type() == QEvent::WindowStateChange && isVisible() && full_screen_ &&
       isFullScreen() != full_screen())
     choose_full_screen(isFullScreen());
+}
+
+// --- Volume ---
+
+void MachineWindow::set_cue_player(CuePlayer* cues) {
+  cues_ = cues;
+  if (cues_) cues_->set_volume(kept_volume());
+}
+
+void MachineWindow::choose_volume(int percent) {
+  keep_volume(percent);
+  if (cues_) cues_->set_volume(percent);
+  for (QAction* a : volume_group_->actions()) a->setChecked(a->data().toInt() == percent);
 }
 
 void MachineWindow::refresh() {

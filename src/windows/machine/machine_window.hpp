@@ -19,6 +19,7 @@ class QMessageBox;
 namespace plindle {
 
 class BooksHistory;
+class CuePlayer;
 class FullScreen;
 class HelpWindow;
 class KeyMap;
@@ -59,6 +60,9 @@ class MachineWindow : public QMainWindow, public Dialogs, public Shell {
   void show_as_left();
   // Whether the player left the machine full screen (kept in Qt's settings).
   static bool kept_full_screen();
+
+  // The cue player that Options > Volume sets; it plays at the kept volume.
+  void set_cue_player(CuePlayer* cues);
 
   // The slot keys in use (Options > Keys...); by default Space or Enter for
   // Start, 1 2 3 for the hold (nudge) buttons, C Cancel, S Streak, I Coins.
@@ -120,6 +124,7 @@ class MachineWindow : public QMainWindow, public Dialogs, public Shell {
   // the player told why when the pictures cannot be drawn at it.
   bool draw_at(double scale, const QString& where);
   void centre_on_screen();
+  void choose_volume(int percent);
   void apply_keys();
   void click(SlotId s);
   void choose(MenuId item);
@@ -143,8 +148,10 @@ class MachineWindow : public QMainWindow, public Dialogs, public Shell {
   MachineView* view_ = nullptr;
   std::array<QAction*, kMenuCount> actions_{};
   QActionGroup* zoom_group_ = nullptr;
+  QActionGroup* volume_group_ = nullptr;
   QAction* full_screen_action_ = nullptr;
   FullScreen* full_screen_ = nullptr;
+  CuePlayer* cues_ = nullptr;
   // The window's zoom, which full screen leaves as it is.
   double zoom_ = 1.0;
   // Where the window stood before full screen (none when it was not shown yet).

@@ -110,6 +110,7 @@ int play(QApplication& app, const PlayOptions& how) {
   const bool full_screen = how.full_screen;
   auto hand_over = [game, zoom, seed, record, full_screen] {
     game->window = std::make_unique<MachineWindow>(game->machine, game->images, zoom);
+    game->window->set_cue_player(game->cues.get());
     StartOptions options;
     options.file = &game->file;
     options.seed = seed;

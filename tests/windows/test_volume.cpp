@@ -1,0 +1,161 @@
+// Options > Volume: the chosen step reaches every cue's effect, in even
+// steps of loudness; it is kept in Qt's settings for the next window and
+// cue player, and never touches the machine, its Sound On/Off or game.dat.
+#include <QAction>
+#include <QActionGroup>
+#include <QFile>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cmath>
+#include <memory>
+
+#include "machine/front_end.hpp"
+#include "machine/saved_file.hpp"
+#include "windows/art/image_store.hpp"
+#include "windows/desktop/cue_player.hpp"
+#include "windows/machine/machine_window.hpp"
+
+using namespace plindle;
+
+namespace {
+
+class Silent : public Dialogs, public CueSink {
+ public:
+  void warning(std::string_view) override {}
+  bool question(std::string_view, std::string_view) override { return false; }
+  void message(std::string_view) override {}
+  void play(Cue) override {}
+};
+
+QString sounds() {
+  return qEnvironmentVariable("PLINDLE_SOUNDS_DIR");
+}
+
+// A started machine in its window with the built cues, as the program has them.
+struct Fixture {
+  explicit Fixture(SavedFile* file = nullptr) : cues(sounds()), window(m, images, 1) {
+    StartOptions options;
+    options.seed = 7;
+    options.file = file;
+    options.dialogs = &silent;
+    options.cues = &silent;
+    start_machine(m, options);
+    window.set_cue_player(&cues);
+    window.refresh();
+    window.show();
+    window.action(MenuId::soundon)->trigger();
+  }
+  void choose(int percent) {
+    window.findChild<QAction*>(QString("mnuVolume%1").arg(percent))->trigger();
+  }
+  int checked() {
+    for (int step : kVolumeSteps)
+      if (window.findChild<QAction*>(QString("mnuVolume%1").arg(step))->isChecked()) return step;
+    return 0;
+  }
+  // Every loaded cue's level, which must be one and the same.
+  float level() {
+    float seen = -1;
+    for (std::size_t i = 0; i < kCueCount; ++i) {
+      const auto cue = static_cast<Cue>(i);
+      if (!cues.loaded(cue)) continue;
+      if (seen >= 0 && cues.effect_level(cue) != seen) return -1;
+      seen = cues.effect_level(cue);
+    }
+    return seen;
+  }
+
+  Silent silent;
+  Machine m;
+  ImageStore images;
+  CuePlayer cues;
+  MachineWindow window;
+};
+
+double decibels(float level) {
+  return 20 * std::log10(level);
+}
+
+}  // namespace
+
+class VolumeTest : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationName("Plindle");
+    QCoreApplication::setApplicationName("plindle-test-volume");
+    QVERIFY2(!sounds().isEmpty(), "the tests name the built sounds folder");
+  }
+  void init() { QSettings().clear(); }
+  void cleanupTestCase() { QSettings().clear(); }
+
+  // Full loudness at first; each step down is clearly quieter (3 dB at the
+  // least, where a linear level would change by 2 dB from 80% to 100%), for
+  // every cue alike; one step is checked. The machine's sound stays its own.
+  void theChosenStepReachesEveryCue() {
+    Fixture f;
+    QTRY_VERIFY(f.cues.loaded(Cue::reelstop));
+    QCOMPARE(f.checked(), 100);
+    QCOMPARE(f.level(), 1.0f);
+    float louder = f.level();
+    for (auto step = kVolumeSteps.rbegin() + 1; step != kVolumeSteps.rend(); ++step) {
+      f.choose(*step);
+      QCOMPARE(f.checked(), *step);
+      QCOMPARE(f.cues.volume(), *step);
+      const float level = f.level();
+      QVERIFY2(level > 0 && decibels(louder) - decibels(level) >= 3,
+               qPrintable(QString("%1%: %2 after %3").arg(*step).arg(level).arg(louder)));
+      louder = level;
+    }
+    QCOMPARE(f.m.sound, Word::on);
+    QVERIFY(f.window.action(MenuId::soundon)->isChecked());
+    QVERIFY(!f.window.action(MenuId::soundoff)->isChecked());
+    QVERIFY(!f.m.take_changes().any());
+  }
+
+  // Kept in Qt's settings: the next window sets its cue player to it.
+  void theVolumeIsKeptForTheNextWindow() {
+    float level = 0;
+    {
+      Fixture f;
+      f.choose(40);
+      level = f.level();
+    }
+    QCOMPARE(QSettings().value("sound/volume").toInt(), 40);
+    Fixture f;
+    QCOMPARE(f.checked(), 40);
+    QCOMPARE(f.cues.volume(), 40);
+    QCOMPARE(f.level(), level);
+    // A value the menu does not have is not used.
+    QSettings().setValue("sound/volume", 55);
+    QCOMPARE(kept_volume(), 100);
+  }
+
+  // Two machines played alike, one with its volume changed, save the same
+  // game.dat.
+  void theMachineFileIsNotChangedByIt() {
+    QTemporaryDir quiet_dir, loud_dir;
+    QByteArray saved[2];
+    for (int run = 0; run < 2; ++run) {
+      SavedFile file((run ? quiet_dir : loud_dir).path().toStdString());
+      Fixture f(&file);
+      if (run) {
+        f.choose(20);
+        f.choose(60);
+      }
+      f.window.close();
+      QVERIFY(f.m.ended);
+      QFile dat((run ? quiet_dir : loud_dir).filePath("game.dat"));
+      QVERIFY(dat.open(QIODevice::ReadOnly));
+      saved[run] = dat.readAll();
+    }
+    QVERIFY(!saved[0].isEmpty());
+    QCOMPARE(saved[1], saved[0]);
+  }
+};
+
+QTEST_MAIN(VolumeTest)
+#include "test_volume.moc"
