@@ -13,6 +13,7 @@
 #include <set>
 #include <vector>
 
+#include "front_end_recorder.hpp"
 #include "machine/front_end.hpp"
 #include "payouts/pay_table.hpp"
 #include "reels/strip.hpp"
@@ -24,14 +25,6 @@
 using namespace plindle;
 
 namespace {
-
-class Recorder : public Dialogs, public CueSink {
- public:
-  void warning(std::string_view) override {}
-  bool question(std::string_view, std::string_view) override { return false; }
-  void message(std::string_view) override {}
-  void play(Cue) override {}
-};
 
 // A started machine in its window, driven by hand in virtual time.
 struct Fixture {
@@ -64,7 +57,7 @@ struct Fixture {
     return i ? i->text(QAccessible::Name) : QString("(no part named %1)").arg(part);
   }
 
-  Recorder rec;
+  FrontEndRecorder rec;
   Machine m;
   ImageStore images;
   MachineWindow window;

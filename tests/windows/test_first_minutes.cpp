@@ -13,6 +13,7 @@
 #include <QTextBrowser>
 #include <QtTest>
 
+#include "front_end_recorder.hpp"
 #include "machine/front_end.hpp"
 #include "windows/art/image_store.hpp"
 #include "windows/desktop/placement.hpp"
@@ -25,13 +26,6 @@ using namespace plindle;
 
 namespace {
 
-class Quiet : public Dialogs {
- public:
-  void warning(std::string_view) override {}
-  bool question(std::string_view, std::string_view) override { return false; }
-  void message(std::string_view) override {}
-};
-
 struct Fixture {
   explicit Fixture(double zoom = 1) : window(m, images, zoom) {
     StartOptions options;
@@ -41,7 +35,7 @@ struct Fixture {
     start_machine(m, options);
     window.refresh();
   }
-  Quiet quiet;
+  FrontEndRecorder quiet;
   Machine m;
   ImageStore images;
   MachineWindow window;

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "front_end_recorder.hpp"
 #include "machine/front_end.hpp"
 #include "windows/art/image_store.hpp"
 #include "windows/front/key_map.hpp"
@@ -33,18 +34,6 @@
 using namespace plindle;
 
 namespace {
-
-class Recorder : public Dialogs, public CueSink {
- public:
-  void warning(std::string_view t) override { messages.emplace_back(t); }
-  bool question(std::string_view t, std::string_view) override {
-    messages.emplace_back(t);
-    return false;
-  }
-  void message(std::string_view t) override { messages.emplace_back(t); }
-  void play(Cue) override {}
-  std::vector<std::string> messages;
-};
 
 QScreen* screen_named(const QString& name) {
   for (QScreen* s : QGuiApplication::screens())
@@ -87,7 +76,7 @@ struct Fixture {
   QPoint in_window(QPoint view_point) { return view()->mapTo(&window, view_point); }
 
   QScreen* screen;
-  Recorder rec;
+  FrontEndRecorder rec;
   Machine m;
   ImageStore images;
   MachineWindow window;

@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "front_end_recorder.hpp"
 #include "ground/fields.hpp"
 #include "machine/front_end.hpp"
 #include "windows/art/image_store.hpp"
@@ -19,14 +20,6 @@
 using namespace plindle;
 
 namespace {
-
-class Quiet : public Dialogs, public CueSink {
- public:
-  void warning(std::string_view) override {}
-  bool question(std::string_view, std::string_view) override { return false; }
-  void message(std::string_view) override {}
-  void play(Cue) override {}
-};
 
 // A started machine in its window, driven by hand in virtual time.
 struct Fixture {
@@ -58,7 +51,7 @@ struct Fixture {
     }
   }
 
-  Quiet quiet;
+  FrontEndRecorder quiet;
   Machine m;
   ImageStore images;
   MachineWindow window;
@@ -268,7 +261,7 @@ class GentleLampsTest : public QObject {
       QVERIFY(f.window.view()->gentle());
     }
     {
-      Quiet quiet;
+      FrontEndRecorder quiet;
       Machine m;
       ImageStore images;
       MachineWindow window(m, images, 1.0);

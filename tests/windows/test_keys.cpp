@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "front_end_recorder.hpp"
 #include "machine/front_end.hpp"
 #include "windows/art/image_store.hpp"
 #include "windows/front/key_map.hpp"
@@ -28,20 +29,6 @@
 using namespace plindle;
 
 namespace {
-
-// Records the machine's messages in place of message boxes.
-class Recorder : public Dialogs, public Shell {
- public:
-  void warning(std::string_view t) override { messages.emplace_back(t); }
-  bool question(std::string_view t, std::string_view) override {
-    messages.emplace_back(t);
-    return false;
-  }
-  void message(std::string_view t) override { messages.emplace_back(t); }
-  void open_statistics() override { statistics = true; }
-  std::vector<std::string> messages;
-  bool statistics = false;
-};
 
 // A started machine in its window, in virtual time, the window active so
 // that the menu commands' keys reach it.
@@ -70,7 +57,7 @@ struct Fixture {
     if (d && !QTest::qWaitForWindowExposed(d)) return nullptr;
     return d;
   }
-  Recorder rec;
+  FrontEndRecorder rec;
   Machine m;
   ImageStore images;
   MachineWindow window;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "front_end_recorder.hpp"
 #include "machine/front_end.hpp"
 #include "machine/saved_file.hpp"
 #include "windows/art/image_store.hpp"
@@ -21,21 +22,6 @@
 using namespace plindle;
 
 namespace {
-
-// Records what the machine asks of its front end, in place of message boxes.
-class Recorder : public Dialogs, public CueSink {
- public:
-  void warning(std::string_view t) override { messages.emplace_back(t); }
-  bool question(std::string_view t, std::string_view) override {
-    messages.emplace_back(t);
-    return yes;
-  }
-  void message(std::string_view t) override { messages.emplace_back(t); }
-  void play(Cue c) override { cues.push_back(c); }
-  std::vector<std::string> messages;
-  std::vector<Cue> cues;
-  bool yes = false;
-};
 
 // A started machine in its window, driven by hand in virtual time.
 struct Fixture {
@@ -56,7 +42,7 @@ struct Fixture {
     window.refresh();
   }
 
-  Recorder rec;
+  FrontEndRecorder rec;
   Machine m;
   ImageStore images;
   MachineWindow window;

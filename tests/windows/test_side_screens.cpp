@@ -10,6 +10,7 @@
 #include <QtTest>
 #include <stdexcept>
 
+#include "front_end_recorder.hpp"
 #include "machine/front_end.hpp"
 #include "windows/art/image_store.hpp"
 #include "windows/machine/machine_window.hpp"
@@ -20,18 +21,6 @@
 using namespace plindle;
 
 namespace {
-
-class Answers : public Dialogs {
- public:
-  void warning(std::string_view) override {}
-  bool question(std::string_view text, std::string_view title) override {
-    asked = std::string(title) + ": " + std::string(text);
-    return yes;
-  }
-  void message(std::string_view) override {}
-  std::string asked;
-  bool yes = false;
-};
 
 struct Fixture {
   Fixture() : window(m, images, 1) {
@@ -47,7 +36,7 @@ struct Fixture {
     window.action(MenuId::statscreen)->trigger();
     return qobject_cast<StatisticsScreen*>(window.statistics_window());
   }
-  Answers answers;
+  FrontEndRecorder answers;
   Machine m;
   ImageStore images;
   MachineWindow window;

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <memory>
 
+#include "front_end_recorder.hpp"
 #include "machine/front_end.hpp"
 #include "machine/saved_file.hpp"
 #include "windows/art/image_store.hpp"
@@ -20,14 +21,6 @@
 using namespace plindle;
 
 namespace {
-
-class Silent : public Dialogs, public CueSink {
- public:
-  void warning(std::string_view) override {}
-  bool question(std::string_view, std::string_view) override { return false; }
-  void message(std::string_view) override {}
-  void play(Cue) override {}
-};
 
 QString sounds() {
   return qEnvironmentVariable("PLINDLE_SOUNDS_DIR");
@@ -67,7 +60,7 @@ struct Fixture {
     return seen;
   }
 
-  Silent silent;
+  FrontEndRecorder silent;
   Machine m;
   ImageStore images;
   CuePlayer cues;
