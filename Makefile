@@ -5,12 +5,16 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 GEN := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: all build configure game deps run test bench package clean
+.PHONY: all build configure game deps package-deps run test bench package clean
 
 all: build
 
 deps:
 	@scripts/install-deps
+
+# With the tools that build and check the Debian package.
+package-deps:
+	@scripts/install-deps --package
 
 configure:
 	@test -f build/CMakeCache.txt || cmake -S . -B build $(GEN) -DCMAKE_BUILD_TYPE=Release
@@ -25,7 +29,7 @@ game: configure
 run: deps game
 	./build/plindle
 
-test: deps
+test: package-deps
 	@test -f build-test/CMakeCache.txt || cmake -S . -B build-test $(GEN) -DCMAKE_BUILD_TYPE=Debug -DPLINDLE_SANITIZE=ON
 	cmake --build build-test -j $(JOBS)
 	cd build-test && ctest --output-on-failure -j $(JOBS)
@@ -36,7 +40,7 @@ bench: deps configure
 
 # The Debian package, build-package/plindle_VERSION_ARCH.deb: a Release build
 # of its own with Debian's hardening flags, packed by CPack.
-package: deps
+package: package-deps
 	@JOBS=$(JOBS) scripts/make-package build-package
 
 clean:
