@@ -3,8 +3,8 @@
 #include <QAction>
 #include <QDir>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -81,6 +81,9 @@ class SessionRecordTest : public QObject {
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.start_real_time();
+    // A while at rest first: the script's clock must take up the lamps' step
+    // where the window's stands.
+    QTest::qWait(1070);
     QString error;
     QVERIFY2(window.start_recording(script, error), qPrintable(error));
     QVERIFY(window.recording());
@@ -96,8 +99,9 @@ class SessionRecordTest : public QObject {
       press(SlotId::start);
       QTest::qWait(1400);
       if (m.hold_offer == Word::yes) press(SlotId::hold1);
-      for (int n = 0; n < 5 && m.nudges > 0; ++n) {
-        press(SlotId::hold2);
+      // Nudges on whichever reels take them.
+      for (int n = 0; n < 12 && m.nudges > 0; ++n) {
+        press(hold_slot(1 + n % 3));
         QTest::qWait(200);
       }
       press(SlotId::stopper);  // a skill selector, or nothing
@@ -118,7 +122,10 @@ class SessionRecordTest : public QObject {
     QTest::qWait(1500);
     window.stop_recording();
     QVERIFY(!window.recording());
-    QVERIFY(m.tally.paid_games >= 3);
+    QVERIFY2(m.tally.paid_games >= 3,
+             qPrintable(QString("%1 games; the display: %2")
+                            .arg(m.tally.paid_games)
+                            .arg(QString::fromStdString(m.display().text))));
     const QString played = printout(m);
 
     // The console plays the script from the machine file beside it.
@@ -130,7 +137,8 @@ class SessionRecordTest : public QObject {
     QVERIFY2(text.contains("\nanswer yes\nclick stats.Picture1\n"), qPrintable(text));
     QVERIFY(text.contains("\nrnd "));
     text += "print";
-    for (const FieldInfo& f : all_fields()) text += " " + QString::fromUtf8(f.name.data(), f.name.size());
+    for (const FieldInfo& f : all_fields())
+      text += " " + QString::fromUtf8(f.name.data(), f.name.size());
     text += " display\n";
     QFile replay(dir.filePath("replay.txt"));
     QVERIFY(replay.open(QIODevice::WriteOnly));
@@ -141,7 +149,38 @@ class SessionRecordTest : public QObject {
     QVERIFY(p.waitForFinished(60000));
     QCOMPARE(QString(p.readAllStandardError()), QString());
     QCOMPARE(p.exitCode(), 0);
-    QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()), played);
+    // Field by field, so that a difference names its field.
+    const QStringList replayed = QString::fromUtf8(p.readAllStandardOutput()).split('\n');
+    const QStringList window_lines = played.split('\n');
+    QCOMPARE(replayed.size(), window_lines.size());
+    for (qsizetype i = 0; i < replayed.size(); ++i) QCOMPARE(replayed[i], window_lines[i]);
+  }
+
+  void aSessionStartsFromAMachineAtRest() {
+    QTemporaryDir dir;
+    Machine m;
+    ImageStore images;
+    MachineWindow window(m, images, 1);
+    StartOptions options;
+    options.seed = 7;
+    options.dialogs = &window;
+    options.shell = &window;
+    start_machine(m, options);
+    window.refresh();
+    window.show();
+    QString error;
+    // A game under way, then the Statistics window open: neither can be set going by a script.
+    QTest::mouseClick(window.view(), Qt::LeftButton, {},
+                      window.view()->slot_rect_at_zoom(SlotId::start).center());
+    QVERIFY(m.play_running());
+    QVERIFY(!window.start_recording(dir.filePath("game.txt"), error));
+    QVERIFY2(error.contains("at rest"), qPrintable(error));
+    m.advance(20000);
+    window.refresh();
+    QVERIFY(!m.play_running());
+    window.action(MenuId::statscreen)->trigger();
+    QVERIFY(!window.start_recording(dir.filePath("stats.txt"), error));
+    QVERIFY(!window.recording());
   }
 };
 

@@ -38,9 +38,12 @@ std::string word_value(const Machine& m, Word w) {
 
 bool SessionRecorder::start(Machine& m, const QString& path, QString& error) {
   stop();
-  // A game under way has timers the script could not set going again.
-  if (m.play_running() || m.in_event()) {
-    error = "a session is recorded from a moment the machine is at rest";
+  // A game under way, or the Statistics window's, has timers the script
+  // could not set going again: only the lamps' may run.
+  if ((m.scheduler.running_mask() & ~timers_of(TimerRole::lamps)) != 0 || m.in_event()) {
+    error =
+        "a session is recorded from a moment the machine is at rest, the Statistics window "
+        "closed";
     return false;
   }
   const std::string file = machine_file_of(path).toStdString();
@@ -62,9 +65,14 @@ bool SessionRecorder::start(Machine& m, const QString& path, QString& error) {
   draws_.clear();
   answers_.clear();
   command_.clear();
-  // The script's clock starts where the machine's did, so that the timers
-  // at rest (the lamps') keep their step with the window's.
-  at_ = 0;
+  // The console starts its machine with the lamps' timer a whole step from
+  // its next tick; the script's clock starts that far before the window's
+  // next lamp tick, so that the lamps tick at the same moments of the session
+  // in both (and the fields set below are theirs at that moment).
+  const auto lamps = static_cast<std::size_t>(TimerId::butflash);
+  const Millis step = m.scheduler.interval(lamps);
+  const Millis to_tick = std::clamp<Millis>(m.scheduler.due(lamps) - m.now(), 0, step);
+  at_ = m.now() - (step - to_tick);
   const std::string name = QFileInfo(machine_file_of(path)).fileName().toStdString();
   line("# A Plindle session, recorded " +
        QDateTime::currentDateTime().toString(Qt::ISODate).toStdString() + ".");

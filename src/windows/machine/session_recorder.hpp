@@ -16,7 +16,8 @@ class SessionRecorder {
  public:
   // Starts recording `m` into `path` (the script) and `path`.game.dat (the
   // machine file it starts from); false with `error` when they cannot be
-  // written or the machine is not at rest (a game under way).
+  // written or the machine is not at rest (a game under way, the Statistics
+  // window open).
   bool start(Machine& m, const QString& path, QString& error);
   // Writes what is left and closes the script; the machine is let go.
   void stop();
