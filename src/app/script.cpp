@@ -40,26 +40,9 @@ class ScriptDialogs : public Dialogs {
   bool next_answer_yes = false;
 };
 
-// game.dat in the data folder, remembering whether a save failed: the
-// script then ends with status 1.
-class ConsoleFile : public SavedFile {
- public:
-  using SavedFile::SavedFile;
-  bool write(const Machine& m, std::string& error) override {
-    bool ok = SavedFile::write(m, error);
-    failed = failed || !ok;
-    return ok;
-  }
-  bool failed = false;
-};
-
 struct ScriptError {
   std::string reason;
 };
-
-// The longest `wait` or `settle`: a virtual day. Time costs ticks, so a
-// limit keeps a mistyped value from running for hours.
-constexpr long long kLongestWaitMs = 86'400'000;
 
 // How much of a script's text an error message shows.
 constexpr std::size_t kExcerptChars = 80;
@@ -199,7 +182,7 @@ class Console {
   }
 
   Machine& machine() { return m_; }
-  bool save_failed() const { return file_.failed; }
+  bool save_failed() const { return file_.write_failed(); }
 
   // Runs one command; false when the script ends here (Exit, the close box).
   bool run(const std::vector<std::string>& w) {
@@ -309,22 +292,7 @@ class Console {
   std::string value_of(const std::string& item) {
     std::string v;
     if (auto f = field_by_name(item)) {
-      const MachineState& st = m_;
-      std::visit(
-          [&](auto member) {
-            using T = std::remove_cvref_t<decltype(st.*member)>;
-            if constexpr (std::is_same_v<T, std::int16_t>) {
-              v = std::to_string(st.*member);
-            } else if constexpr (std::is_same_v<T, float>) {
-              v = shortest(st.*member).view();
-            } else {
-              // A word can come from game.dat: its control characters are
-              // written out, never sent to the terminal.
-              std::string_view text = m_.words.text(st.*member);
-              v = text.empty() ? std::string("\"\"") : printable(text);
-            }
-          },
-          f->member);
+      v = field_text(m_, *f);
     } else if (item == "display" || item == "displayline") {
       v = '"' + m_.display().text + '"';
     } else if (item == "colour") {
@@ -360,7 +328,7 @@ class Console {
 
   std::ostream& out_;
   std::ostream& err_;
-  ConsoleFile file_;
+  SavedFile file_;
   Machine m_;
   RecordingCues cues_;
   ScriptDialogs dialogs_;
@@ -468,6 +436,27 @@ std::string wrapped(std::string_view indent, const std::vector<std::string_view>
 }
 
 }  // namespace
+
+std::string field_text(const Machine& m, const FieldInfo& f) {
+  std::string v;
+  const MachineState& st = m;
+  std::visit(
+      [&](auto member) {
+        using T = std::remove_cvref_t<decltype(st.*member)>;
+        if constexpr (std::is_same_v<T, std::int16_t>) {
+          v = std::to_string(st.*member);
+        } else if constexpr (std::is_same_v<T, float>) {
+          v = shortest(st.*member).view();
+        } else {
+          // A word can come from game.dat: its control characters are
+          // written out, never sent to the terminal.
+          std::string_view text = m.words.text(st.*member);
+          v = text.empty() ? std::string("\"\"") : printable(text);
+        }
+      },
+      f.member);
+  return v;
+}
 
 std::vector<std::string_view> script_field_names() {
   std::vector<std::string_view> names;

@@ -12,6 +12,7 @@
 namespace plindle {
 
 struct Machine;
+struct FieldInfo;
 class Shell;
 
 struct ScriptOptions {
@@ -34,6 +35,10 @@ struct ScriptOptions {
 // file without line ends (a device, say) is not read without end.
 constexpr std::size_t kLongestScriptLine = 65536;
 
+// The longest `wait` or `settle`: a virtual day. Time costs ticks, so a
+// limit keeps a mistyped value from running for hours.
+constexpr long long kLongestWaitMs = 86'400'000;
+
 // Runs the commands of `in`; prints to `out`, reports a command that cannot be
 // run as "line N: reason" on `err`. A line ends at LF, CR LF or CR alone.
 // Returns the exit status: 0, or 1 when a command cannot be run, the save at
@@ -47,6 +52,9 @@ std::string printable_excerpt(std::string_view text);
 // The whole text, with control characters and bytes that are not UTF-8
 // written as \xNN.
 std::string printable(std::string_view text);
+
+// A field's value as `print` writes it: a number, or a word (`""` when empty).
+std::string field_text(const Machine& m, const FieldInfo& f);
 
 // The fields that `set` and `print` know, in the order of the help.
 std::vector<std::string_view> script_field_names();

@@ -414,6 +414,12 @@ bool SavedFile::keep_unreadable(const std::filesystem::path& file, std::string& 
 }
 
 bool SavedFile::write(const Machine& m, std::string& error) {
+  const bool ok = save(m, error);
+  write_failed_ = write_failed_ || !ok;
+  return ok;
+}
+
+bool SavedFile::save(const Machine& m, std::string& error) {
   kept_.clear();
   // A folder that is missing is made; one that cannot be is the error to report,
   // not the missing file that would follow from it.
@@ -502,7 +508,7 @@ bool SavedFile::set_up_from(const std::filesystem::path& factory, std::string& e
                                                 : b.error);
     return false;
   }
-  return SavedFile::write(delivered, error);
+  return save(delivered, error);
 }
 
 void SavedFile::remove_leftover_saves() const {

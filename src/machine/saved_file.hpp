@@ -97,6 +97,8 @@ class SavedFile : public MachineFile {
   // game.dat.unreadable (or .unreadable.1, .2, ... never over an earlier one),
   // with a note on standard error; if it cannot be kept it is not replaced.
   bool write(const Machine& m, std::string& error) override;
+  // True once a write has failed: the program that saved ends with status 1.
+  bool write_failed() const { return write_failed_; }
 
   // A folder without game.dat gets a copy of `factory` (a machine file as
   // delivered: its books and options), so that the first start finds a machine
@@ -116,6 +118,7 @@ class SavedFile : public MachineFile {
   const std::filesystem::path& kept() const { return kept_; }
 
  private:
+  bool save(const Machine& m, std::string& error);
   bool keep_unreadable(const std::filesystem::path& file, std::string& error);
   std::filesystem::path save_target() const;
 
@@ -128,6 +131,7 @@ class SavedFile : public MachineFile {
   };
   std::optional<Unreadable> unreadable_;
   std::filesystem::path kept_;
+  bool write_failed_ = false;
 };
 
 }  // namespace plindle

@@ -9,13 +9,12 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
-#include <fstream>
-#include <sstream>
 
+#include "app/script.hpp"
 #include "ground/fields.hpp"
 #include "machine/front_end.hpp"
-#include "platform/format.hpp"
 #include "windows/art/image_store.hpp"
+#include "windows/desktop/qt_text.hpp"
 #include "windows/machine/machine_view.hpp"
 #include "windows/machine/machine_window.hpp"
 #include "windows/machine/session_recorder.hpp"
@@ -28,24 +27,26 @@ namespace {
 // What `print` would say of every field of the machine, and of its display.
 QString printout(const Machine& m) {
   QString out;
-  const MachineState& st = m;
-  for (const FieldInfo& f : all_fields()) {
-    std::string v;
-    std::visit(
-        [&](auto member) {
-          using T = std::remove_cvref_t<decltype(st.*member)>;
-          if constexpr (std::is_same_v<T, std::int16_t>)
-            v = std::to_string(st.*member);
-          else if constexpr (std::is_same_v<T, float>)
-            v = std::string(shortest(st.*member).view());
-          else
-            v = m.words.text(st.*member).empty() ? "\"\"" : std::string(m.words.text(st.*member));
-        },
-        f.member);
-    out += QString::fromStdString(std::string(f.name) + "=" + v + "\n");
-  }
+  for (const FieldInfo& f : all_fields())
+    out += QString::fromStdString(std::string(f.name) + "=" + field_text(m, f) + "\n");
   return out + "display=\"" + QString::fromStdString(m.display().text) + "\"\n";
 }
+
+// A started machine in its window, the window its own message boxes and side windows.
+struct Fixture {
+  Fixture() : window(m, images, 1) {
+    StartOptions options;
+    options.seed = 7;
+    options.dialogs = &window;
+    options.shell = &window;
+    start_machine(m, options);
+    window.refresh();
+    window.show();
+  }
+  Machine m;
+  ImageStore images;
+  MachineWindow window;
+};
 
 // Answers the next question box Yes.
 void answer_yes_soon(QObject* context) {
@@ -66,19 +67,13 @@ class SessionRecordTest : public QObject {
   void aRecordedSessionPlaysAgainInTheConsole() {
     QTemporaryDir dir;
     const QString script = dir.filePath("session.txt");
-    Machine m;
-    ImageStore images;
-    MachineWindow window(m, images, 1);
-    StartOptions options;
-    options.seed = 7;
-    options.dialogs = &window;
-    options.shell = &window;
-    start_machine(m, options);
+    Fixture f;
+    Machine& m = f.m;
+    MachineWindow& window = f.window;
     m.money_in = 100;  // books of some weight, and sound for the options line
     m.money_out = 80;
     m.hopper = 125;
     window.refresh();
-    window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.start_real_time();
     // A while at rest first: the script's clock must take up the lamps' step
@@ -137,8 +132,7 @@ class SessionRecordTest : public QObject {
     QVERIFY2(text.contains("\nanswer yes\nclick stats.Picture1\n"), qPrintable(text));
     QVERIFY(text.contains("\nrnd "));
     text += "print";
-    for (const FieldInfo& f : all_fields())
-      text += " " + QString::fromUtf8(f.name.data(), f.name.size());
+    for (const FieldInfo& field : all_fields()) text += " " + qt(field.name);
     text += " display\n";
     QFile replay(dir.filePath("replay.txt"));
     QVERIFY(replay.open(QIODevice::WriteOnly));
@@ -158,16 +152,9 @@ class SessionRecordTest : public QObject {
 
   void aSessionStartsFromAMachineAtRest() {
     QTemporaryDir dir;
-    Machine m;
-    ImageStore images;
-    MachineWindow window(m, images, 1);
-    StartOptions options;
-    options.seed = 7;
-    options.dialogs = &window;
-    options.shell = &window;
-    start_machine(m, options);
-    window.refresh();
-    window.show();
+    Fixture f;
+    Machine& m = f.m;
+    MachineWindow& window = f.window;
     QString error;
     // A game under way, then the Statistics window open: neither can be set going by a script.
     QTest::mouseClick(window.view(), Qt::LeftButton, {},

@@ -6,15 +6,13 @@
 #include <QStringList>
 #include <set>
 
+#include "windows/desktop/qt_text.hpp"
+
 namespace plindle {
 
 namespace {
 
 const QString kGroup = "keys";
-
-QString qt(std::string_view s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 std::vector<KeyCommand> make_commands() {
   std::vector<KeyCommand> c = {

@@ -29,8 +29,6 @@ class ShownMachine {
 
   Image image(SlotId s) const { return image_[static_cast<std::size_t>(s)]; }
   const Display& display() const { return display_; }
-  // True while some part shows an older picture than the machine's.
-  bool behind() const { return waiting_ != 0 || display_waiting_; }
 
  private:
   bool due(Millis since, Millis now) const { return !gentle_ || now - since >= kHold; }

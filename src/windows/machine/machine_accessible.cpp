@@ -10,6 +10,7 @@
 #include "payouts/pay_table.hpp"
 #include "platform/format.hpp"
 #include "reels/strip.hpp"
+#include "windows/desktop/qt_text.hpp"
 #include "windows/front/slot_help.hpp"
 #include "windows/machine/machine_view.hpp"
 #include "windows/machine/slot_focus.hpp"
@@ -17,10 +18,6 @@
 namespace plindle {
 
 namespace {
-
-QString qt(std::string_view s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 // The hold button a slot is (1..3), or 0.
 int hold_of(SlotId s) {

@@ -4,8 +4,8 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -19,6 +19,7 @@
 #include "windows/desktop/cue_player.hpp"
 #include "windows/desktop/placement.hpp"
 #include "windows/desktop/program_paths.hpp"
+#include "windows/desktop/qt_text.hpp"
 #include "windows/front/key_map.hpp"
 #include "windows/front/slot_help.hpp"
 #include "windows/machine/full_screen.hpp"
@@ -39,10 +40,6 @@ const char* const kTitle = "Plindle";
 const QString kStatisticsPlace = "statistics", kBooksPlace = "books";
 // Where full screen is kept in Qt's settings, beside the zoom.
 const QString kFullScreenKey = "window/fullScreen";
-
-QString qt(std::string_view s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 // The menu captions with their access keys (unique within each menu).
 const char* caption_with_mnemonic(MenuId id) {

@@ -7,15 +7,13 @@
 #include <charconv>
 #include <variant>
 
+#include "app/script.hpp"
 #include "ground/fields.hpp"
 #include "machine/saved_file.hpp"
 
 namespace plindle {
 
 namespace {
-
-// The longest wait a script line takes: a virtual day.
-constexpr Millis kLongestWait = 86'400'000;
 
 // A draw in the shortest decimal that reads back as the same double.
 std::string decimal(double v) {
@@ -124,8 +122,8 @@ void SessionRecorder::write_block(Millis until) {
   }
   for (bool yes : answers_) line(yes ? "answer yes" : "answer no");
   if (!command_.empty()) line(command_);
-  for (Millis left = until - at_; left > 0; left -= kLongestWait)
-    line("wait " + std::to_string(std::min(left, kLongestWait)));
+  for (Millis left = until - at_; left > 0; left -= kLongestWaitMs)
+    line("wait " + std::to_string(std::min<Millis>(left, kLongestWaitMs)));
   at_ = until;
   draws_.clear();
   answers_.clear();

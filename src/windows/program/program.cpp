@@ -48,22 +48,10 @@ std::optional<double> parse_zoom(const QString& text) {
   return z;
 }
 
-// game.dat, remembering whether a save failed: the program then ends with status 1.
-class GameFile : public SavedFile {
- public:
-  using SavedFile::SavedFile;
-  bool write(const Machine& m, std::string& error) override {
-    bool ok = SavedFile::write(m, error);
-    failed = failed || !ok;
-    return ok;
-  }
-  bool failed = false;
-};
-
 // Everything the played machine needs, in the order it is made.
 struct Game {
   explicit Game(std::filesystem::path data_dir) : file(std::move(data_dir)) {}
-  GameFile file;
+  SavedFile file;
   Machine machine;
   ImageStore images;
   std::unique_ptr<CuePlayer> cues;
@@ -140,7 +128,7 @@ int play(QApplication& app, const PlayOptions& how) {
   int status = app.exec();
   game->window.reset();
   // A save that failed at Exit or the close box has been shown in its box.
-  return game->file.failed ? 1 : status;
+  return game->file.write_failed() ? 1 : status;
 }
 
 namespace {

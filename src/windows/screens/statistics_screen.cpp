@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "windows/art/image_store.hpp"
+#include "windows/desktop/qt_text.hpp"
 
 namespace plindle {
 
@@ -31,10 +32,6 @@ Place label_place(int row, bool right) {
 }
 constexpr Place kReturnPlace{59, 248, 97, 35};
 constexpr Place kResetPlace{283, 248, 97, 35};
-
-QString qt(std::string_view s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 }  // namespace
 
