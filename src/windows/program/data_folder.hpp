@@ -38,6 +38,9 @@ class DataFolder : public QObject {
   // The local socket through which a second program on `folder` reaches the holder.
   static QString server_name(const std::filesystem::path& folder);
 
+  // The folder's lock, for the machine's file to know who holds the folder.
+  const FolderLock& lock() const { return lock_; }
+
   // The texts of the two boxes, for what a user reads.
   static QString refused_text(const QString& error);
   static QString busy_text(const std::filesystem::path& folder, const QString& holder);
