@@ -22,6 +22,7 @@
 #include "windows/desktop/qt_text.hpp"
 #include "windows/front/key_map.hpp"
 #include "windows/front/slot_help.hpp"
+#include "windows/machine/books_keeper.hpp"
 #include "windows/machine/full_screen.hpp"
 #include "windows/machine/machine_accessible.hpp"
 #include "windows/machine/machine_view.hpp"
@@ -318,7 +319,52 @@ void MachineWindow::refresh() {
   if (auto* stats = qobject_cast<StatisticsScreen*>(statistics_.data())) {
     if (c.statistics || c.statistics_open) stats->refresh();
   }
+  keep_books_at_rest();
   if (c.ended) Q_EMIT ended();
+}
+
+// --- The books on disk ---
+
+void MachineWindow::keep_books() {
+  keeper_ = std::make_unique<BooksKeeper>(m_);
+}
+
+void MachineWindow::keep_books_at_rest() {
+  if (!keeper_ || session_ended_) return;
+  std::string error;
+  if (keeper_->look(error)) return;
+  std::fprintf(stderr, "plindle: the books could not be saved: %s\n", error.c_str());
+  if (told_unsaved_) return;
+  // Said once, without holding play up: the next rest tries again.
+  told_unsaved_ = true;
+  auto* box = new QMessageBox(QMessageBox::Warning, kTitle,
+                              "The books could not be saved: " + qt(error) +
+                                  ".\n\nThey are saved again after the next game, and at Exit.",
+                              QMessageBox::Ok, this);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setObjectName("booksNotSaved");
+  box->setWindowModality(Qt::NonModal);
+  box->show();
+}
+
+bool MachineWindow::save_books() {
+  if (!keeper_ || session_ended_) return true;
+  std::string error;
+  bool ok = keeper_->end_session(error);
+  if (!ok && !error.empty())
+    std::fprintf(stderr, "plindle: the books could not be saved: %s\n", error.c_str());
+  return ok;
+}
+
+bool MachineWindow::end_session() {
+  bool ok = save_books();
+  session_ended_ = true;
+  timer_.stop();
+  return ok;
+}
+
+bool MachineWindow::open_for_input() const {
+  return !m_.ended && !session_ended_;
 }
 
 // --- Input ---
@@ -374,6 +420,7 @@ void MachineWindow::toggle_recording() {
 }
 
 void MachineWindow::click(SlotId s) {
+  if (!open_for_input()) return;
   catch_up();
   record("click " + std::string(slot_name(s)));
   m_.click(s);
@@ -382,6 +429,7 @@ void MachineWindow::click(SlotId s) {
 }
 
 void MachineWindow::choose(MenuId item) {
+  if (!open_for_input()) return;
   catch_up();
   record("click " + std::string(menu_item(item).name));
   m_.choose(item);
@@ -433,7 +481,7 @@ void MachineWindow::centre_on_screen() {
 }
 
 void MachineWindow::closeEvent(QCloseEvent* event) {
-  if (!m_.ended && !closing_) {
+  if (open_for_input() && !closing_) {
     // The close box saves and ends the machine like Exit.
     catch_up();
     record("click close");
@@ -458,7 +506,7 @@ void MachineWindow::start_real_time() {
 }
 
 void MachineWindow::arm_timer() {
-  if (!real_time_ || m_.ended) return;
+  if (!real_time_ || m_.ended || session_ended_) return;
   Millis due = m_.next_due();
   if (due == Scheduler<kTimerCount>::kNever) {
     timer_.stop();
@@ -469,6 +517,7 @@ void MachineWindow::arm_timer() {
 }
 
 void MachineWindow::on_timer() {
+  if (session_ended_) return;
   // Inside a click or tick (a message box's own event loop) the ticks wait
   // for it to end; the input that opened the box re-arms the timer.
   if (m_.in_event()) return;
@@ -601,6 +650,9 @@ void MachineWindow::open_statistics() {
     auto* stats = new StatisticsScreen(m_, images_, this);
     stats->set_zoom(view_->zoom());
     connect(stats, &StatisticsScreen::pressed, this, [this](Machine::StatsButton b) {
+      // The window closing after Exit closes Statistics too: nothing reaches
+      // the ended machine (nor the session's script).
+      if (!open_for_input()) return;
       catch_up();
       record(b == Machine::StatsButton::reset ? "click stats.Picture1" : "click stats.picture2");
       m_.click_statistics(b);

@@ -19,6 +19,7 @@ class QMessageBox;
 namespace plindle {
 
 class BooksHistory;
+class BooksKeeper;
 class CuePlayer;
 class FullScreen;
 class HelpWindow;
@@ -99,6 +100,21 @@ class MachineWindow : public QMainWindow, public Dialogs, public Shell {
   // Where the help page is looked for.
   static QString help_page();
 
+  // The played machine's books kept on disk from now on: saved each time it
+  // comes back to rest with books that changed (the window program's; the
+  // console's and a picture's machines are saved only by Exit).
+  void keep_books();
+  // The session ends other than through Exit or the close box (a signal, the
+  // desktop's end of session, the display gone): the books of the last rest
+  // are saved if they are not yet, and nothing reaches the machine after.
+  // True when the file holds them.
+  bool end_session();
+  // Saves the books of the last rest if they are not yet (the desktop's
+  // session manager asks before it ends the session); play goes on.
+  bool save_books();
+
+  const Machine& machine() const { return m_; }
+
   // Records the session from now on as a console script (and its machine
   // file beside it); false with `error` when it cannot be written.
   bool start_recording(const QString& path, QString& error);
@@ -135,6 +151,10 @@ class MachineWindow : public QMainWindow, public Dialogs, public Shell {
   // input enables counts its interval from now.
   void catch_up();
   void keep_time();
+  // Saves the books when the machine has come back to rest with new ones.
+  void keep_books_at_rest();
+  // Whether an input may still reach the machine: not after it ended.
+  bool open_for_input() const;
   // An input for the session's script, when one is recorded.
   void record(const std::string& command);
   void toggle_recording();
@@ -167,6 +187,9 @@ class MachineWindow : public QMainWindow, public Dialogs, public Shell {
   QPointer<QWidget> statistics_;
   QPointer<QWidget> about_;
   std::unique_ptr<BooksHistory> books_;
+  std::unique_ptr<BooksKeeper> keeper_;
+  bool told_unsaved_ = false;  // the player was told a save failed
+  bool session_ended_ = false;
   QPointer<QWidget> books_window_;
   QPointer<HelpWindow> help_;
   QPointer<KeysDialog> keys_;

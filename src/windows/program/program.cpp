@@ -7,9 +7,11 @@
 #include <QDialog>
 #include <QFile>
 #include <QScreen>
+#include <QSessionManager>
 #include <QSettings>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -22,8 +24,10 @@
 #include "windows/art/image_store.hpp"
 #include "windows/charts/books_chart.hpp"
 #include "windows/desktop/cue_player.hpp"
+#include "windows/desktop/ending_signals.hpp"
 #include "windows/desktop/program_paths.hpp"
 #include "windows/machine/machine_window.hpp"
+#include "windows/machine/session_recorder.hpp"
 #include "windows/program/data_folder.hpp"
 #include "windows/program/measure.hpp"
 #include "windows/screens/splash.hpp"
@@ -58,6 +62,33 @@ struct Game {
   std::unique_ptr<MachineWindow> window;
 };
 
+// The played window, while it plays: Qt's X11 and Wayland back ends end the
+// program with exit(1) when the display goes away, and the books of the last
+// rest are saved on the way out.
+MachineWindow* g_played = nullptr;
+
+extern "C" void save_at_exit() {
+  MachineWindow* window = g_played;
+  if (!window) return;
+  g_played = nullptr;
+  const bool saved = window->end_session();
+  std::fflush(nullptr);
+  std::_Exit(saved ? 0 : 1);
+}
+
+// Whether a session can be recorded at `path`: both files are written now,
+// before any game, so a path that cannot be is said at once.
+bool recordable(const QString& path, QString& error) {
+  for (const QString& file : {path, SessionRecorder::machine_file_of(path)}) {
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly)) {
+      error = "cannot write " + file + ": " + f.errorString();
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int play(QApplication& app, const PlayOptions& how) {
@@ -67,6 +98,10 @@ int play(QApplication& app, const PlayOptions& how) {
   QString error;
   if (!ImageStore::check(&error)) {
     fail(error);
+    return 1;
+  }
+  if (!how.record.isEmpty() && !recordable(how.record, error)) {
+    fail("the session cannot be recorded: " + error);
     return 1;
   }
   // One data folder, one machine: the folder is made and held now, before
@@ -96,7 +131,8 @@ int play(QApplication& app, const PlayOptions& how) {
   };
   const QString record = how.record;
   const bool full_screen = how.full_screen;
-  auto hand_over = [game, zoom, seed, record, full_screen] {
+  auto failed = std::make_shared<bool>(false);
+  auto hand_over = [game, zoom, seed, record, full_screen, failed] {
     game->window = std::make_unique<MachineWindow>(game->machine, game->images, zoom);
     game->window->set_cue_player(game->cues.get());
     StartOptions options;
@@ -106,6 +142,7 @@ int play(QApplication& app, const PlayOptions& how) {
     options.dialogs = game->window.get();
     options.shell = game->window.get();
     start_machine(game->machine, options);
+    game->window->keep_books();
     game->window->refresh();
     if (full_screen) game->window->set_full_screen(true);
     game->window->show_as_left();
@@ -113,19 +150,37 @@ int play(QApplication& app, const PlayOptions& how) {
     QObject::connect(game->window.get(), &MachineWindow::ended, [] { QApplication::quit(); });
     if (QString e; !record.isEmpty() && !game->window->start_recording(record, e)) {
       fail("the session cannot be recorded: " + e);
+      *failed = true;
       QCoreApplication::exit(1);
+      return;
     }
+    g_played = game->window.get();
   };
+  // Logout, shutdown, a closed terminal, Ctrl+C: the books of the last rest
+  // are saved and the program ends with the status of that save.
+  EndingSignals signals_caught;
+  QObject::connect(&signals_caught, &EndingSignals::ending, [game] {
+    const bool saved = !game->window || game->window->end_session();
+    QCoreApplication::exit(saved ? 0 : 1);
+  });
+  // The desktop's session manager asks before it ends the session.
+  QObject::connect(&app, &QGuiApplication::commitDataRequest, [game](QSessionManager&) {
+    if (game->window) game->window->save_books();
+  });
+  static const bool at_exit = std::atexit(save_at_exit) == 0;
+  (void)at_exit;
   std::unique_ptr<Splash> splash;
   if (!how.splash) {
     load();
     hand_over();
+    if (*failed) return 1;
   } else {
     load();
     splash = std::make_unique<Splash>(game->images.splash_banner(), nullptr, hand_over);
     splash->show();
   }
   int status = app.exec();
+  g_played = nullptr;
   game->window.reset();
   // A save that failed at Exit or the close box has been shown in its box.
   return game->file.write_failed() ? 1 : status;
