@@ -18,6 +18,7 @@
 #include "windows/machine/machine_view.hpp"
 #include "windows/machine/machine_window.hpp"
 #include "windows/machine/session_recorder.hpp"
+#include "windows/program/program.hpp"
 #include "windows/screens/statistics_screen.hpp"
 
 using namespace plindle;
@@ -168,6 +169,47 @@ class SessionRecordTest : public QObject {
     window.action(MenuId::statscreen)->trigger();
     QVERIFY(!window.start_recording(dir.filePath("stats.txt"), error));
     QVERIFY(!window.recording());
+  }
+
+  // The close box ends the machine and closes the Statistics window with it:
+  // the script ends with the close, and nothing reaches the ended machine.
+  void theScriptEndsWithTheCloseBox() {
+    QTemporaryDir dir;
+    const QString script = dir.filePath("closed.txt");
+    Fixture f;
+    QString error;
+    QVERIFY2(f.window.start_recording(script, error), qPrintable(error));
+    f.window.action(MenuId::statscreen)->trigger();
+    f.m.advance(1000);
+    f.window.refresh();
+    QVERIFY(f.window.statistics_window()->isVisible());
+    f.window.close();
+    QVERIFY(f.m.ended);
+    QVERIFY(!f.window.statistics_window()->isVisible());
+    f.window.stop_recording();
+    QFile recorded(script);
+    QVERIFY(recorded.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(recorded.readAll());
+    QVERIFY2(text.trimmed().endsWith("click close"), qPrintable(text));
+  }
+
+  // A session that cannot be recorded is said before any game, with or
+  // without the splash, and the program ends with status 1.
+  void aSessionThatCannotBeRecordedEndsTheProgram() {
+    for (bool splash : {false, true}) {
+      QTemporaryDir dir;
+      PlayOptions options;
+      options.data_dir = dir.filePath("data").toStdString();
+      options.record = dir.filePath("no/such/folder/session.txt");
+      options.splash = splash;
+      // Were it to play on, its window is closed so the test goes on to fail.
+      QTimer::singleShot(8000, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+          if (qobject_cast<MachineWindow*>(w)) w->close();
+      });
+      QCOMPARE(play(*qApp, options), 1);
+      QVERIFY(!QFile::exists(dir.filePath("data/game.dat")));
+    }
   }
 };
 
