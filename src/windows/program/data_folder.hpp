@@ -10,6 +10,7 @@
 #include "platform/folder_lock.hpp"
 
 class QLocalServer;
+class QTimer;
 class QWidget;
 
 namespace plindle {
@@ -35,8 +36,17 @@ class DataFolder : public QObject {
   // The exit status of a program that did not get its folder.
   static int status(Opened opened) { return opened == Opened::brought ? 0 : 1; }
 
-  // The local socket through which a second program on `folder` reaches the holder.
-  static QString server_name(const std::filesystem::path& folder);
+  // The local socket through which a second program on `folder` reaches the
+  // holder: a path in socket_folder(), or empty (with `why`) when there is
+  // none to be trusted.
+  static QString server_name(const std::filesystem::path& folder, QString* why = nullptr);
+  // The folder of this user's sockets, which only this user can enter:
+  // $XDG_RUNTIME_DIR/plindle when that runtime folder is the user's own and
+  // closed to others, else plindle-UID in the temporary folder; made when
+  // missing. Empty, with `why`, when what stands there is not a real folder
+  // of this user's closed to others: then nothing listens and nothing is
+  // sent, since a socket in it could be someone else's.
+  static QString socket_folder(QString* why = nullptr);
 
   // The folder's lock, for the machine's file to know who holds the folder.
   const FolderLock& lock() const { return lock_; }
@@ -51,9 +61,20 @@ class DataFolder : public QObject {
 
  private:
   void listen(const std::filesystem::path& folder);
+  // Listens afresh at the folder's socket, whatever stood there (this
+  // program holds the folder, so a socket left there is no one's).
+  void listen_again();
+  // Whether the server still listens at its socket, the socket it made.
+  bool still_listening() const;
+  void take_peers();
 
   FolderLock lock_;
+  std::filesystem::path folder_;
   QLocalServer* server_ = nullptr;
+  QTimer* watch_ = nullptr;
+  // The socket file listened at, as the file system names it.
+  unsigned long long socket_device_ = 0, socket_inode_ = 0;
+  int peers_ = 0;
 };
 
 }  // namespace plindle
