@@ -174,6 +174,10 @@ class KeysTest : public QObject {
     QTest::newRow("Ctrl on a button") << "coins"
                                       << "Ctrl+K"
                                       << "a key alone" << false;
+    // The window presses Start on Shift+Enter too.
+    QTest::newRow("Shift+Enter on a menu command") << "newgame"
+                                                   << "Shift+Return"
+                                                   << "Enter always presses Start" << false;
   }
   void aKeyInUseIsRefusedSayingWhoHasIt() {
     QFETCH(QString, command);
@@ -251,6 +255,43 @@ class KeysTest : public QObject {
 
     settings.setValue("keys/hold1", "X");  // Start's too
     QCOMPARE(KeyMap::load(), KeyMap());
+  }
+
+  // A key kept in the settings that the window holds for something fixed
+  // (Enter for Start, Tab for moving between the parts of a window) is not
+  // used: that command has its default, the others keep theirs, and Enter
+  // still presses Start.
+  void aKeptKeyTheWindowHoldsIsNotUsed_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("Game > New on Enter") << "newgame"
+                                         << "Return";
+    QTest::newRow("Statistics on the keypad's Enter") << "statscreen"
+                                                      << "Num+Enter";
+    QTest::newRow("Sound On on Shift+Enter") << "soundon"
+                                             << "Shift+Return";
+    QTest::newRow("Cancel on Enter") << "cancel"
+                                     << "Return";
+    QTest::newRow("Game > New on Tab") << "newgame"
+                                       << "Tab";
+  }
+  void aKeptKeyTheWindowHoldsIsNotUsed() {
+    QFETCH(QString, command);
+    QFETCH(QString, key);
+    QSettings settings;
+    settings.setValue("keys/" + command, key);
+    settings.setValue("keys/coins", "K");
+    const KeyMap kept = KeyMap::load();
+    const std::size_t i = *key_command_named(command);
+    QCOMPARE(kept.key(i), key_commands()[i].default_key);
+    QCOMPARE(kept.key("coins"), QKeySequence(Qt::Key_K));
+
+    Fixture f;
+    QCOMPARE(current_keys(), kept);
+    f.press(keys("Return"));
+    QCOMPARE(f.m.credits, 19.0f);
+    QVERIFY2(f.rec.asked.empty(), f.rec.asked.c_str());
+    QVERIFY(!f.rec.statistics);
   }
 
   // The tooltips of the buttons and the help page name the keys in use, also

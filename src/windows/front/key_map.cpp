@@ -70,6 +70,17 @@ bool key_alone(const QKeySequence& key) {
          !(key[0].keyboardModifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
 }
 
+QString fixed_use(const QKeySequence& key) {
+  if (key.count() != 1) return {};
+  const int k = key[0].key();
+  if (k == Qt::Key_Tab || k == Qt::Key_Backtab) return "Tab moves between the parts of a window.";
+  // The window presses Start on Enter whatever the Shift (slot_for_key).
+  const bool plain =
+      !(key[0].keyboardModifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+  if ((k == Qt::Key_Return || k == Qt::Key_Enter) && plain) return "Enter always presses Start.";
+  return {};
+}
+
 KeyMap::KeyMap() {
   for (const KeyCommand& c : key_commands()) keys_.push_back(c.default_key);
 }
@@ -87,6 +98,7 @@ KeyMap KeyMap::load() {
     // A key this program cannot read, or could not have given, is not used.
     if (!text.isEmpty() && (key.count() != 1 || key[0].key() == Qt::Key_unknown)) continue;
     if (c.button && !key.isEmpty() && !key_alone(key)) continue;
+    if (!fixed_use(key).isEmpty()) continue;
     map.keys_[i] = key;
   }
   return map.unique() ? map : KeyMap();

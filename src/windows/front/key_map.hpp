@@ -34,8 +34,9 @@ class KeyMap {
   // F1 help.
   KeyMap();
 
-  // The map kept in Qt's settings; the defaults for what is not kept there,
-  // and all of them for a kept map that gives a key twice.
+  // The map kept in Qt's settings; the defaults for what is not kept there or
+  // is kept with a key it cannot have (a fixed key, Ctrl on a button), and
+  // all of them for a kept map that gives a key twice.
   static KeyMap load();
   // Keeps what differs from the defaults; the rest is removed from the settings.
   void save() const;
@@ -63,6 +64,12 @@ void use_keys(const KeyMap& keys);
 
 // Whether a button may have `key`: a key alone, without Ctrl, Alt or Meta.
 bool key_alone(const QKeySequence& key);
+
+// Why no command may have `key`, when the window gives it to something fixed
+// ("Enter always presses Start."): Enter, on its own or the keypad's, with
+// Shift or without; Tab and Shift+Tab, which move between the parts of a
+// window. Empty for any other key.
+QString fixed_use(const QKeySequence& key);
 
 // The help page's text with its keys written as `keys` has them: the
 // content of every <span data-keys="NAME"> is the key of the command NAME,

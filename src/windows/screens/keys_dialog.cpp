@@ -66,8 +66,6 @@ KeysDialog::KeysDialog(const KeyMap& keys, std::vector<Taken> taken, QWidget* pa
   setWindowTitle("Keys");
   // What the keyboard says; Qt names it Return.
   const QString enter = "Enter";
-  taken_.push_back({QKeySequence(Qt::Key_Return), enter + " always presses Start."});
-  taken_.push_back({QKeySequence(Qt::Key_Enter), enter + " always presses Start."});
 
   auto* hint = new QLabel(
       "Select a row and press the key you want for it. To give a row Up, Down, Home, End or "
@@ -200,8 +198,8 @@ void KeysDialog::offer(const QKeyEvent* event) {
     refuse("A button's key is a key alone: Ctrl, Alt and Meta go with menu commands.");
     return;
   }
-  if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
-    refuse("Tab moves between the parts of a window.");
+  if (QString why = fixed_use(key); !why.isEmpty()) {
+    refuse(why);
     return;
   }
   for (const Taken& t : taken_)
