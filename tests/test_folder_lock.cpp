@@ -1,6 +1,8 @@
 // One data folder, one machine: the folder's lock.
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -92,6 +94,130 @@ TEST_F(Lock, AFolderThatCannotBeOneIsAnError) {
   FolderLock second;
   EXPECT_EQ(second.take(dir, "y"), FolderLock::Outcome::busy);
   EXPECT_EQ(second.holder(), "]0;owned plindle");
+}
+
+// take() by a user who is not root and does not own the folder: nobody
+// (65534) in a child when the test runs as root, else this process as it is.
+FolderLock::Outcome take_as_another_user(const fs::path& folder, std::string* error) {
+  if (::geteuid() != 0) {
+    FolderLock lock;
+    auto outcome = lock.take(folder, "plindle-cli script");
+    *error = lock.error();
+    return outcome;
+  }
+  int report[2];
+  EXPECT_EQ(::pipe(report), 0);
+  pid_t child = ::fork();
+  if (child == 0) {
+    ::close(report[0]);
+    char result = 'x';
+    if (::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0) {
+      FolderLock lock;
+      result = "tbf"[static_cast<int>(lock.take(folder, "plindle-cli script"))];
+      (void)!::write(report[1], &result, 1);
+      (void)!::write(report[1], lock.error().data(), lock.error().size());
+    } else {
+      (void)!::write(report[1], &result, 1);
+    }
+    ::_exit(0);
+  }
+  ::close(report[1]);
+  std::string got;
+  char buf[256];
+  for (ssize_t n; (n = ::read(report[0], buf, sizeof buf)) > 0;) got.append(buf, buf + n);
+  ::close(report[0]);
+  ::waitpid(child, nullptr, 0);
+  EXPECT_FALSE(got.empty() || got[0] == 'x') << "the child could not become nobody";
+  *error = got.empty() ? "" : got.substr(1);
+  return got.starts_with("t")   ? FolderLock::Outcome::taken
+         : got.starts_with("b") ? FolderLock::Outcome::busy
+                                : FolderLock::Outcome::failed;
+}
+
+// Nothing done to the file that names the holder lets a second program in
+// while the first plays: the lock is the folder's own.
+TEST_F(Lock, NoChangeToTheLockFileLetsASecondProgramIn) {
+  struct Case {
+    const char* what;
+    void (*change)(const fs::path& data);
+    bool another_user;  // the second program is another user's (root reads anything)
+  };
+  const Case cases[] = {
+      {"removed", [](const fs::path& d) { fs::remove(d / FolderLock::kFileName); }, false},
+      {"replaced by a folder",
+       [](const fs::path& d) {
+         fs::remove(d / FolderLock::kFileName);
+         fs::create_directories(d / FolderLock::kFileName);
+       },
+       false},
+      {"replaced by a link",
+       [](const fs::path& d) {
+         fs::remove(d / FolderLock::kFileName);
+         std::ofstream(d.parent_path() / "elsewhere") << "x";
+         fs::create_symlink(d.parent_path() / "elsewhere", d / FolderLock::kFileName);
+       },
+       false},
+      {"made unreadable",
+       [](const fs::path& d) { fs::permissions(d / FolderLock::kFileName, fs::perms::none); },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path data = dir / "data";
+    FolderLock first;
+    ASSERT_EQ(first.take(data, "plindle"), FolderLock::Outcome::taken) << first.error();
+    c.change(data);
+    std::string error;
+    if (c.another_user) {
+      EXPECT_EQ(take_as_another_user(data, &error), FolderLock::Outcome::busy) << error;
+    } else {
+      FolderLock second;
+      EXPECT_EQ(second.take(data, "plindle-cli script"), FolderLock::Outcome::busy)
+          << second.error();
+      EXPECT_EQ(second.holder(), "another program");
+    }
+  }
+}
+
+// A folder that cannot be opened to be locked is refused, never played
+// under some other lock.
+TEST_F(Lock, AFolderThatCannotBeReadIsRefused) {
+  fs::create_directories(dir / "data");
+  fs::permissions(dir / "data", fs::perms::owner_write | fs::perms::owner_exec |
+                                    fs::perms::group_write | fs::perms::group_exec |
+                                    fs::perms::others_write | fs::perms::others_exec);
+  std::string error;
+  EXPECT_EQ(take_as_another_user(dir / "data", &error), FolderLock::Outcome::failed);
+  EXPECT_NE(
+      error.find("cannot lock the data folder " + (dir / "data").string() + ": Permission denied"),
+      std::string::npos)
+      << error;
+  fs::permissions(dir / "data", fs::perms::owner_all);
+}
+
+// The lock knows when its folder's path names another folder, or none.
+TEST_F(Lock, StillHeldWhileThePathNamesTheFolderItHolds) {
+  FolderLock none;
+  EXPECT_FALSE(none.still_held());
+  FolderLock lock;
+  ASSERT_EQ(lock.take(dir / "data", "plindle"), FolderLock::Outcome::taken) << lock.error();
+  EXPECT_TRUE(lock.still_held());
+  fs::rename(dir / "data", dir / "away");
+  EXPECT_FALSE(lock.still_held()) << "renamed away";
+  fs::create_directories(dir / "data");
+  EXPECT_FALSE(lock.still_held()) << "a new folder at the path";
+  fs::remove(dir / "data");
+  fs::create_directory_symlink(dir / "away", dir / "data");
+  EXPECT_TRUE(lock.still_held()) << "a link to the folder it holds";
+  fs::remove(dir / "data");
+  fs::rename(dir / "away", dir / "data");
+  EXPECT_TRUE(lock.still_held()) << "back in place";
+  FolderLock moved = std::move(lock);
+  EXPECT_TRUE(moved.still_held());
+  fs::remove_all(dir / "data");
+  EXPECT_FALSE(moved.still_held()) << "removed";
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The data folder's lock: flock on a file of its own in the folder.
+// The data folder's lock: flock on the folder itself, opened as a directory.
 #include "platform/folder_lock.hpp"
 
 #include <fcntl.h>
@@ -14,20 +14,50 @@ namespace plindle {
 
 namespace {
 
-// What a lock file says of its holder: its first line, printable ASCII only.
-std::string holder_of(int fd) {
-  char buf[256];
-  ssize_t n = ::pread(fd, buf, sizeof buf, 0);
+// What the holder wrote of itself: the first line of the folder's lock
+// file, printable ASCII only. Never a link followed, a pipe waited on or
+// anything but a regular file read.
+std::string holder_of(int folder_fd) {
+  int fd =
+      ::openat(folder_fd, FolderLock::kFileName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   std::string who;
-  for (ssize_t i = 0; i < n && buf[i] != '\n'; ++i)
-    if (buf[i] >= 0x20 && buf[i] < 0x7f) who += buf[i];
+  struct stat st {};
+  if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    char buf[256];
+    ssize_t n = ::pread(fd, buf, sizeof buf, 0);
+    for (ssize_t i = 0; i < n && buf[i] != '\n'; ++i)
+      if (buf[i] >= 0x20 && buf[i] < 0x7f) who += buf[i];
+  }
+  if (fd >= 0) ::close(fd);
   return who.empty() ? "another program" : who;
+}
+
+// Writes the holder's name into the lock file, as far as it can: a folder
+// on a read-only disk, or a lock file that is something else, is still held.
+void write_holder(int folder_fd, const struct stat& folder, std::string_view who) {
+  int fd = ::openat(folder_fd, FolderLock::kFileName,
+                    O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    // Root playing a player's folder leaves the note the player's, so that
+    // the player's own programs can write their names into it again.
+    if (::geteuid() == 0 && folder.st_uid != 0 &&
+        (st.st_uid != folder.st_uid || st.st_gid != folder.st_gid))
+      (void)!::fchown(fd, folder.st_uid, folder.st_gid);
+    std::string line = std::string(who) + " (process " + std::to_string(::getpid()) + ")\n";
+    if (::ftruncate(fd, 0) == 0) (void)!::pwrite(fd, line.data(), line.size(), 0);
+  }
+  ::close(fd);
 }
 
 }  // namespace
 
 FolderLock::FolderLock(FolderLock&& other) noexcept
-    : fd_(other.fd_), holder_(std::move(other.holder_)), error_(std::move(other.error_)) {
+    : fd_(other.fd_),
+      folder_(std::move(other.folder_)),
+      holder_(std::move(other.holder_)),
+      error_(std::move(other.error_)) {
   other.fd_ = -1;
 }
 
@@ -36,6 +66,7 @@ FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
     release();
     fd_ = other.fd_;
     other.fd_ = -1;
+    folder_ = std::move(other.folder_);
     holder_ = std::move(other.holder_);
     error_ = std::move(other.error_);
   }
@@ -55,6 +86,10 @@ FolderLock::Outcome FolderLock::take(const std::filesystem::path& folder, std::s
   release();
   holder_.clear();
   error_.clear();
+  if (folder.empty()) {
+    error_ = "no data folder was given";
+    return Outcome::failed;
+  }
   std::error_code ec;
   auto status = std::filesystem::status(folder, ec);
   if (std::filesystem::exists(status) && !std::filesystem::is_directory(status)) {
@@ -68,33 +103,21 @@ FolderLock::Outcome FolderLock::take(const std::filesystem::path& folder, std::s
       return Outcome::failed;
     }
   }
-  const std::filesystem::path file = folder / kFileName;
-  // O_NOFOLLOW: a link planted in the folder does not send the lock, or the
-  // holder's name written into it, anywhere else.
-  int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-  bool writable = fd >= 0;
-  if (fd < 0) fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  // The folder itself is the lock: a file in it could be removed, or made
+  // unreadable, by anyone who can write the folder, and the next program
+  // would lock a new file while the first still plays.
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   struct stat st {};
-  if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-    ::close(fd);
-    fd = -1;
-  }
-  // A folder this program cannot write (a read-only disk), or one whose lock
-  // file is something else: the folder itself is locked.
-  if (fd < 0) {
-    writable = false;
-    fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0 || ::fstat(fd, &st) != 0) {
-      error_ = "cannot lock the data folder " + folder.string() + ": " + std::strerror(errno);
-      if (fd >= 0) ::close(fd);
-      return Outcome::failed;
-    }
+  if (fd < 0 || ::fstat(fd, &st) != 0) {
+    error_ = "cannot lock the data folder " + folder.string() + ": " + std::strerror(errno);
+    if (fd >= 0) ::close(fd);
+    return Outcome::failed;
   }
   while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) continue;
     int error = errno;
     if (error == EWOULDBLOCK) {
-      holder_ = S_ISREG(st.st_mode) ? holder_of(fd) : "another program";
+      holder_ = holder_of(fd);
       ::close(fd);
       return Outcome::busy;
     }
@@ -103,11 +126,17 @@ FolderLock::Outcome FolderLock::take(const std::filesystem::path& folder, std::s
     return Outcome::failed;
   }
   fd_ = fd;
-  if (writable) {
-    std::string line = std::string(who) + " (process " + std::to_string(::getpid()) + ")\n";
-    if (::ftruncate(fd_, 0) == 0) (void)!::pwrite(fd_, line.data(), line.size(), 0);
-  }
+  folder_ = std::filesystem::absolute(folder, ec);
+  if (ec) folder_ = folder;
+  write_holder(fd_, st, who);
   return Outcome::taken;
+}
+
+bool FolderLock::still_held() const {
+  struct stat named {
+  }, mine{};
+  return fd_ >= 0 && ::stat(folder_.c_str(), &named) == 0 && ::fstat(fd_, &mine) == 0 &&
+         named.st_dev == mine.st_dev && named.st_ino == mine.st_ino;
 }
 
 }  // namespace plindle
