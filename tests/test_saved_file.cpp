@@ -1,15 +1,20 @@
 // game.dat: the format, the reading rules, bad files and a safe Exit.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "machine/saved_file.hpp"
+#include "platform/folder_lock.hpp"
 #include "rig.hpp"
 
 namespace plindle::test {
@@ -57,18 +62,35 @@ TEST(SavedFile, WrittenNumbersAreShortAndReadBackTheSame) {
                  Case{2000000.5f, "2000000.5"}, Case{100000.41f, "100000.41"},
                  Case{12345678, "12345678"}, Case{1e7f, "1E+07"}, Case{-3e38f, "-3E+38"}})
     EXPECT_EQ(saved_number(c.value), c.text);
-  // Every value, whatever its size, reads back as itself in nine digits at most.
+  // Every value, whatever its size, reads back as itself, bit for bit, in
+  // nine digits at most: the extremes first, then random bit patterns. The
+  // file writes -0 as 0.
+  constexpr float kMax = std::numeric_limits<float>::max();
+  constexpr float kMin = std::numeric_limits<float>::min();
+  constexpr float kTiny = std::numeric_limits<float>::denorm_min();
+  std::vector<float> values = {kMax,      -kMax,    std::nextafter(kMax, 0.0f),
+                               kMin,      -kMin,    std::nextafter(kMin, 0.0f),
+                               kTiny,     -kTiny,   2 * kTiny,
+                               3 * kTiny, kMin / 3, -kMin / 1000,
+                               0.0f,      -0.0f,    std::nextafter(kMin, 1.0f)};
   std::mt19937 gen(7);
   std::uniform_int_distribution<std::uint32_t> bits;
-  for (int i = 0; i < 20000; ++i) {
+  while (values.size() < 100000) {
     std::uint32_t b = bits(gen);
     float v;
     std::memcpy(&v, &b, sizeof v);
-    if (!std::isfinite(v)) continue;
+    if (std::isfinite(v)) values.push_back(v);
+  }
+  auto bits_of = [](float f) {
+    std::uint32_t b;
+    std::memcpy(&b, &f, sizeof b);
+    return b;
+  };
+  for (float v : values) {
     std::string text = saved_number(v);
     Machine m;
     ASSERT_TRUE(read_saved_values(text + kGood.substr(kGood.find('\r')), m)) << text;
-    ASSERT_EQ(m.money_in, v == 0 ? 0.0f : v) << text;
+    ASSERT_EQ(bits_of(m.money_in), bits_of(v == 0 ? 0.0f : v)) << text;
     std::string digits = text.substr(0, text.find('E'));
     std::erase_if(digits, [](char c) { return c < '0' || c > '9'; });
     digits.erase(0, digits.find_first_not_of('0'));
@@ -81,7 +103,14 @@ TEST(SavedFile, WrittenNumbersAreShortAndReadBackTheSame) {
 TEST(SavedFile, NumberFormsThatRead) {
   for (auto [text, value] :
        {std::pair{".25", 0.25f}, std::pair{"0.25", 0.25f}, std::pair{"2.5E-02", 0.025f},
-        std::pair{"  7", 7.0f}, std::pair{"\t-3.5", -3.5f}, std::pair{"1e3", 1000.0f}}) {
+        std::pair{"  7", 7.0f}, std::pair{"\t-3.5", -3.5f}, std::pair{"1e3", 1000.0f},
+        // Up to the largest value, and below the smallest, where single
+        // precision rounds: to the largest, to the smallest or to zero.
+        std::pair{"3.40282356E+38", std::numeric_limits<float>::max()},
+        std::pair{"-340282356000000000000000000000000000000", -std::numeric_limits<float>::max()},
+        std::pair{"0.0000001e40", 1e33f}, std::pair{"1E-45", 1e-45f}, std::pair{"0.71e-45", 1e-45f},
+        std::pair{"1e-46", 0.0f}, std::pair{"-1e-400", -0.0f},
+        std::pair{"0.00000000000000000000000000000000000000000000000001", 0.0f}}) {
     std::string data = std::string(text) + kGood.substr(kGood.find('\r'));
     Loaded l(data);
     EXPECT_TRUE(l.ok) << text;
@@ -107,12 +136,15 @@ TEST(SavedFile, BadValuesStopTheReadAndKeepWhatCameBefore) {
     data.replace(start, data.find("\r\n", start) - start, text);
     return data;
   };
-  for (const Case& c : {Case{replace_line(2, "twelve"), 1}, Case{replace_line(1, "nan"), 0},
-                        Case{replace_line(3, "inf"), 2}, Case{replace_line(4, "1e39"), 3},
-                        Case{replace_line(2, ""), 1}, Case{replace_line(10, "40000"), 8},
-                        Case{replace_line(11, "7.5"), 8}, Case{replace_line(13, "\"2\""), 8},
-                        Case{replace_line(14, "\"off"), 8}, Case{replace_line(15, "ma\"ybe"), 8},
-                        Case{kGood.substr(0, 44), 8}, Case{"", 0}}) {
+  for (const Case& c :
+       {Case{replace_line(2, "twelve"), 1}, Case{replace_line(1, "nan"), 0},
+        Case{replace_line(3, "inf"), 2}, Case{replace_line(4, "1e39"), 3},
+        Case{replace_line(2, "3.4028236E+38"), 1}, Case{replace_line(2, "-3.40282357e38"), 1},
+        Case{replace_line(2, "100000e34"), 1}, Case{replace_line(2, "1e400"), 1},
+        Case{replace_line(2, "1e99999999999999999999"), 1}, Case{replace_line(2, ""), 1},
+        Case{replace_line(10, "40000"), 8}, Case{replace_line(11, "7.5"), 8},
+        Case{replace_line(13, "\"2\""), 8}, Case{replace_line(14, "\"off"), 8},
+        Case{replace_line(15, "ma\"ybe"), 8}, Case{kGood.substr(0, 44), 8}, Case{"", 0}}) {
     Loaded l(c.data);
     EXPECT_FALSE(l.ok) << c.data;
     EXPECT_EQ(l.m.money_in, c.good_lines >= 1 ? 125 : 0) << c.data;
@@ -479,6 +511,146 @@ TEST_F(SavedFileOnDisk, AFactoryFileSetsUpOnlyAFolderWithoutGameDat) {
       EXPECT_FALSE(fs::exists(folder / "game.dat"));
     }
   }
+}
+
+// The folder this program holds is moved, removed or replaced while the
+// machine runs: what now stands at the path is not its to replace, so the
+// books go into a file of their own there, named by the failed save.
+TEST_F(SavedFileOnDisk, ASaveIntoAFolderNoLongerHeldLeavesGameDatAloneAndKeepsTheBooks) {
+  const std::string others = "7\r\n" + kGood.substr(kGood.find('\r') + 2);
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& data, const fs::path& away)> change;
+    bool has_game_dat;  // a game.dat of another machine stands at the path
+  };
+  const Case cases[] = {
+      {"renamed away, a new folder made at the path",
+       [&](const fs::path& data, const fs::path& away) {
+         fs::rename(data, away);
+         fs::create_directories(data);
+         std::ofstream(data / "game.dat", std::ios::binary) << others;
+       },
+       true},
+      {"removed", [](const fs::path& data, const fs::path&) { fs::remove_all(data); }, false},
+      {"replaced by a link to another folder",
+       [&](const fs::path& data, const fs::path& away) {
+         fs::rename(data, away);
+         fs::create_directories(data.parent_path() / "other");
+         std::ofstream(data.parent_path() / "other" / "game.dat", std::ios::binary) << others;
+         fs::create_directory_symlink(data.parent_path() / "other", data);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir);
+    const fs::path data = dir / "data", away = dir / "away";
+    fs::create_directories(data);
+    std::ofstream(data / "game.dat", std::ios::binary) << kGood;
+    FolderLock lock;
+    ASSERT_EQ(lock.take(data, "plindle"), FolderLock::Outcome::taken) << lock.error();
+    SavedFile file(data);
+    file.held_by(&lock);
+    Machine m;
+    ASSERT_TRUE(file.read(m));
+    c.change(data, away);
+
+    std::vector<fs::path> kept;
+    for (float books : {42.0f, 43.0f}) {
+      m.money_in = books;
+      std::string error;
+      EXPECT_FALSE(file.write(m, error));
+      EXPECT_NE(error.find("the data folder " + data.string() + " is no longer this program's"),
+                std::string::npos)
+          << error;
+      EXPECT_NE(error.find("the books are kept in " + file.unsaved().string()), std::string::npos)
+          << error;
+      EXPECT_EQ(file.unsaved().parent_path(), data);
+      std::ifstream in(file.unsaved(), std::ios::binary);
+      Machine saved;
+      ASSERT_TRUE(read_saved_values(std::string(std::istreambuf_iterator<char>(in), {}), saved));
+      EXPECT_EQ(saved.money_in, books);
+      kept.clear();
+      for (const auto& e : fs::directory_iterator(data))
+        if (e.path().filename().string().starts_with(SavedFile::kUnsavedPrefix))
+          kept.push_back(e.path());
+      EXPECT_EQ(kept, std::vector<fs::path>{file.unsaved()}) << "one file, the same every save";
+    }
+    EXPECT_TRUE(file.write_failed());
+    if (c.has_game_dat) {
+      std::ifstream in(data / "game.dat", std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), others);
+    } else {
+      EXPECT_FALSE(fs::exists(data / "game.dat"));
+    }
+    if (fs::exists(away)) {
+      std::ifstream in(away / "game.dat", std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), kGood);
+    }
+  }
+}
+
+// The system's calls, with fchown counted and, when asked, failed.
+class OwnerCalls : public FileCalls {
+ public:
+  int set_owner(int fd, unsigned user, unsigned group) override {
+    owners.emplace_back(user, group);
+    if (fail) {
+      errno = EPERM;
+      return -1;
+    }
+    return FileCalls::set_owner(fd, user, group);
+  }
+  std::vector<std::pair<unsigned, unsigned>> owners;
+  bool fail = false;
+};
+
+// One run by root (sudo) leaves the player's game.dat the player's: the file
+// keeps its owner, and a new one in the player's folder is the player's.
+TEST_F(SavedFileOnDisk, ASaveByRootKeepsTheOwnerOfThePlayersFile) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+  constexpr unsigned kNobody = 65534;
+  auto owner = [](const fs::path& p) {
+    struct stat st {};
+    EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
+    return std::pair<unsigned, unsigned>{st.st_uid, st.st_gid};
+  };
+  const std::pair<unsigned, unsigned> nobody{kNobody, kNobody};
+  Machine m;
+  m.money_in = 5;
+  std::string error;
+
+  // A player's game.dat in a folder of root's: replaced, still the player's.
+  put(kGood);
+  ASSERT_EQ(::chown((dir / "game.dat").c_str(), kNobody, kNobody), 0);
+  OwnerCalls calls;
+  ASSERT_TRUE(SavedFile(dir, calls).write(m, error)) << error;
+  EXPECT_EQ(owner(dir / "game.dat"), nobody);
+  EXPECT_EQ(calls.owners, (std::vector{nobody}));
+
+  // fchown refused: the player's file is not replaced by one of root's.
+  calls.fail = true;
+  m.money_in = 6;
+  EXPECT_FALSE(SavedFile(dir, calls).write(m, error));
+  EXPECT_NE(error.find("its owner 65534:65534: " + std::string(std::strerror(EPERM))),
+            std::string::npos)
+      << error;
+  EXPECT_TRUE(contents().starts_with("5\r\n")) << contents();
+  EXPECT_EQ(owner(dir / "game.dat"), nobody);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+
+  // A new game.dat in the player's folder is the player's.
+  fs::create_directories(dir / "players");
+  ASSERT_EQ(::chown((dir / "players").c_str(), kNobody, kNobody), 0);
+  ASSERT_TRUE(SavedFile(dir / "players").write(m, error)) << error;
+  EXPECT_EQ(owner(dir / "players" / "game.dat"), nobody);
+
+  // Root's own file in root's folder: root's, with no call to give it away.
+  fs::remove(dir / "game.dat");
+  OwnerCalls roots;
+  ASSERT_TRUE(SavedFile(dir, roots).write(m, error)) << error;
+  EXPECT_EQ(owner(dir / "game.dat").first, 0u);
+  EXPECT_TRUE(roots.owners.empty());
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ enum class Step {
   read,
   create,
   set_mode,
+  set_owner,
   write,
   sync,
   close,
@@ -38,8 +39,8 @@ enum class Step {
 };
 
 const char* step_name(Step s) {
-  constexpr const char* kNames[] = {"open", "fstat", "read", "create", "chmod", "write",
-                                    "sync", "close", "link", "rename", "unlink"};
+  constexpr const char* kNames[] = {"open",  "fstat", "read",  "create", "chmod",  "chown",
+                                    "write", "sync",  "close", "link",   "rename", "unlink"};
   return kNames[static_cast<int>(s)];
 }
 
@@ -72,6 +73,10 @@ class FaultyCalls : public FileCalls {
   int set_mode(int fd, unsigned mode) override {
     if (failing(Step::set_mode)) return -1;
     return system_file_calls().set_mode(fd, mode);
+  }
+  int set_owner(int fd, unsigned user, unsigned group) override {
+    if (failing(Step::set_owner)) return -1;
+    return system_file_calls().set_owner(fd, user, group);
   }
   long write(int fd, const char* data, std::size_t size) override {
     if (failing(Step::write)) return -1;
@@ -185,6 +190,12 @@ TEST_F(FileFaults, EachStepOfASaveFailingLeavesTheOldFileWholeAndSaysWhy) {
     ASSERT_TRUE(f.write(m, error)) << error;
   }
   const std::string old = contents(file());
+  // Root saving a player's file gives the new one the player's owner: one
+  // more step that can fail.
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(::chown(file().c_str(), 65534, 65534), 0);
+  }
 
   // The steps of one save, with its writes in small pieces.
   FaultyCalls clean;
@@ -198,6 +209,7 @@ TEST_F(FileFaults, EachStepOfASaveFailingLeavesTheOldFileWholeAndSaysWhy) {
   }
   const std::vector<Step> save = clean.steps;
   ASSERT_GE(std::count(save.begin(), save.end(), Step::write), 6);
+  ASSERT_EQ(std::count(save.begin(), save.end(), Step::set_owner), root ? 1 : 0);
   ASSERT_EQ(contents(file()), old);
 
   for (std::size_t i = 0; i < save.size(); ++i) {
@@ -216,6 +228,9 @@ TEST_F(FileFaults, EachStepOfASaveFailingLeavesTheOldFileWholeAndSaysWhy) {
       ASSERT_EQ(s.messages.size(), 1u);
       EXPECT_NE(s.messages[0].find(std::strerror(error)), std::string::npos) << s.messages[0];
       EXPECT_EQ(contents(file()), old);
+      struct stat st {};
+      ASSERT_EQ(::stat(file().c_str(), &st), 0);
+      EXPECT_EQ(st.st_uid, root ? 65534u : ::geteuid()) << "the old file, as it was";
       EXPECT_EQ(others(), std::vector<std::string>{});
       // The next start-up loads the old books.
       SavedFile again(dir);

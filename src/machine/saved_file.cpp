@@ -17,6 +17,7 @@
 #include <variant>
 
 #include "ground/machine.hpp"
+#include "platform/folder_lock.hpp"
 #include "platform/format.hpp"
 
 namespace plindle {
@@ -115,11 +116,7 @@ std::optional<float> parse_number(std::string_view s) {
     if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == 'e' ||
           c == 'E' || c == '+'))
       return std::nullopt;
-  double v = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
-  if (std::fabs(v) > std::numeric_limits<float>::max()) return std::nullopt;
-  return static_cast<float>(v);
+  return nearest_single(s);
 }
 
 std::optional<std::int16_t> parse_whole(std::string_view s) {
@@ -134,6 +131,49 @@ std::optional<std::int16_t> parse_whole(std::string_view s) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether a decimal too far from 1 for single precision is too large rather
+// than too small: its first significant digit is at a power of ten of 0 or
+// more (out of range means at least 10^38, or below 10^-45).
+bool beyond_the_largest(std::string_view s) {
+  std::size_t i = s.starts_with('-') ? 1 : 0;
+  long long whole_digits = 0, digits = 0, first = -1;
+  bool point = false;
+  for (; i < s.size() && s[i] != 'e' && s[i] != 'E'; ++i) {
+    if (s[i] == '.') {
+      point = true;
+      continue;
+    }
+    if (first < 0 && s[i] != '0') first = digits;
+    ++digits;
+    if (!point) ++whole_digits;
+  }
+  long long exponent = 0;
+  bool negative = false;
+  if (i < s.size()) ++i;
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
+  for (; i < s.size(); ++i) exponent = std::min(exponent * 10 + (s[i] - '0'), 1'000'000'000LL);
+  return first >= 0 && whole_digits - 1 - first + (negative ? -exponent : exponent) >= 0;
+}
+
+}  // namespace
+
+std::optional<float> nearest_single(std::string_view s) {
+  // Read straight to single precision: through a double first, a decimal
+  // can round twice and land on the wrong neighbour, and the largest value
+  // is written with more digits than a double comparison with FLT_MAX allows.
+  float f = 0;
+  const char* end = s.data() + s.size();
+  auto [p, ec] = std::from_chars(s.data(), end, f);
+  if (p != end || s.empty()) return std::nullopt;
+  if (ec == std::errc()) return std::isfinite(f) ? std::optional<float>(f) : std::nullopt;
+  // Out of range: too large rounds to infinity and is refused; too small
+  // rounds to a zero of its sign.
+  if (ec != std::errc::result_out_of_range || beyond_the_largest(s)) return std::nullopt;
+  return s.starts_with('-') ? -0.0f : 0.0f;
+}
 
 bool read_saved_values(std::string_view data, Machine& m) {
   FieldReader reader(data);
@@ -225,6 +265,9 @@ int FileCalls::create(char* name_template) {
 }
 int FileCalls::set_mode(int fd, unsigned mode) {
   return ::fchmod(fd, static_cast<mode_t>(mode));
+}
+int FileCalls::set_owner(int fd, unsigned user, unsigned group) {
+  return ::fchown(fd, static_cast<uid_t>(user), static_cast<gid_t>(group));
 }
 long FileCalls::write(int fd, const char* data, std::size_t size) {
   return ::write(fd, data, size);
@@ -419,8 +462,83 @@ bool SavedFile::write(const Machine& m, std::string& error) {
   return ok;
 }
 
+bool SavedFile::write_new(std::string& name, const std::string& text, unsigned mode,
+                          std::optional<Owner> owner, std::string& error) {
+  auto fail = [&](const std::string& what, int fd) {
+    int saved = errno;
+    if (fd >= 0) calls_.close(fd);
+    calls_.unlink(name.c_str());
+    error = what + ": " + std::strerror(saved);
+    return false;
+  };
+  const std::string folder = std::filesystem::path(name).parent_path().string();
+  int fd = calls_.create(name.data());
+  if (fd < 0) {
+    error = "cannot create a file in " + folder + ": " + std::strerror(errno);
+    return false;
+  }
+  if (calls_.set_mode(fd, mode) != 0) return fail("cannot write " + name, fd);
+  // The new file is root's until given its owner; one that cannot be given
+  // it never replaces the player's file.
+  if (owner && (owner->user != ::geteuid() || owner->group != ::getegid()) &&
+      calls_.set_owner(fd, owner->user, owner->group) != 0)
+    return fail("cannot give " + name + " its owner " + std::to_string(owner->user) + ":" +
+                    std::to_string(owner->group),
+                fd);
+  std::size_t done = 0;
+  while (done < text.size()) {
+    long n = calls_.write(fd, text.data() + done, text.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail("cannot write " + name, fd);
+    }
+    if (n == 0) {
+      errno = EIO;
+      return fail("cannot write " + name, fd);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (calls_.sync(fd) != 0) return fail("cannot write " + name, fd);
+  if (calls_.close(fd) != 0) return fail("cannot write " + name, -1);
+  return true;
+}
+
+namespace {
+
+// Root saving into a folder of another user's: a file it makes there is
+// that user's, as a file the user made would be.
+std::optional<std::pair<unsigned, unsigned>> folder_owner(const std::filesystem::path& folder) {
+  struct stat st {};
+  if (::geteuid() != 0 || ::stat(folder.c_str(), &st) != 0 || st.st_uid == 0) return std::nullopt;
+  return std::pair<unsigned, unsigned>{st.st_uid, st.st_gid};
+}
+
+}  // namespace
+
+bool SavedFile::keep_unsaved(const std::string& text, std::string& error) {
+  const std::string lost = "the data folder " + folder_.string() +
+                           " is no longer this program's (it was moved, removed or replaced "
+                           "while the machine ran), so its game.dat is left alone";
+  std::error_code ec;
+  std::filesystem::create_directories(folder_, ec);
+  std::optional<Owner> owner;
+  if (auto o = folder_owner(folder_)) owner = Owner{o->first, o->second};
+  std::string name = (folder_ / kUnsavedPrefix).string() + "XXXXXX";
+  std::string why;
+  if (!write_new(name, text, 0600, owner, why)) {
+    error = lost + "; the books cannot be kept: " + why;
+    return false;
+  }
+  // A later save of the run replaces the books it kept, under the same name.
+  if (unsaved_.empty() || calls_.rename(name.c_str(), unsaved_.c_str()) != 0) unsaved_ = name;
+  error = lost + "; the books are kept in " + unsaved_.string();
+  return false;
+}
+
 bool SavedFile::save(const Machine& m, std::string& error) {
   kept_.clear();
+  const std::string text = saved_values(m);
+  if (lock_ && !lock_->still_held()) return keep_unsaved(text, error);
   // A folder that is missing is made; one that cannot be is the error to report,
   // not the missing file that would follow from it.
   std::error_code ec;
@@ -436,11 +554,12 @@ bool SavedFile::save(const Machine& m, std::string& error) {
       return false;
     }
   }
-  const std::string text = saved_values(m);
   const std::filesystem::path target = save_target();
   // The file keeps its permission bits; a read-only one is the player's
-  // word that it is not to be replaced.
+  // word that it is not to be replaced. Root keeps its owner too, so that
+  // one run with sudo does not leave the player a file of root's.
   unsigned mode = 0644;
+  std::optional<Owner> owner;
   struct stat st {};
   if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
     if (read_only(target, st)) {
@@ -448,46 +567,24 @@ bool SavedFile::save(const Machine& m, std::string& error) {
       return false;
     }
     mode = st.st_mode & 0777;
+    if (::geteuid() == 0) owner = Owner{st.st_uid, st.st_gid};
+  } else if (auto o = folder_owner(target.parent_path())) {
+    owner = Owner{o->first, o->second};
   }
   // A temporary file of this save's own beside the file it replaces: two
   // programs saving into one folder never write into each other's.
   std::string temp = (target.parent_path() / kTemporaryPrefix).string() + "XXXXXX";
-
-  auto fail = [&](const std::string& what, int fd) {
-    int saved = errno;
-    if (fd >= 0) calls_.close(fd);
-    calls_.unlink(temp.c_str());
-    error = what + ": " + std::strerror(saved);
-    return false;
-  };
-  int fd = calls_.create(temp.data());
-  if (fd < 0) {
-    error =
-        "cannot create a file in " + target.parent_path().string() + ": " + std::strerror(errno);
-    return false;
-  }
-  if (calls_.set_mode(fd, mode) != 0) return fail("cannot write " + temp, fd);
-  std::size_t done = 0;
-  while (done < text.size()) {
-    long n = calls_.write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail("cannot write " + temp, fd);
-    }
-    if (n == 0) {
-      errno = EIO;
-      return fail("cannot write " + temp, fd);
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (calls_.sync(fd) != 0) return fail("cannot write " + temp, fd);
-  if (calls_.close(fd) != 0) return fail("cannot write " + temp, -1);
+  if (!write_new(temp, text, mode, owner, error)) return false;
   if (unreadable_ && !keep_unreadable(target, error)) {
     calls_.unlink(temp.c_str());
     return false;
   }
-  if (calls_.rename(temp.c_str(), target.c_str()) != 0)
-    return fail("cannot replace " + target.string(), -1);
+  if (calls_.rename(temp.c_str(), target.c_str()) != 0) {
+    int saved = errno;
+    calls_.unlink(temp.c_str());
+    error = "cannot replace " + target.string() + ": " + std::strerror(saved);
+    return false;
+  }
   unreadable_.reset();  // game.dat now holds what this run wrote
   return true;
 }

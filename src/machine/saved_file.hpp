@@ -15,6 +15,7 @@
 namespace plindle {
 
 struct Machine;
+class FolderLock;
 
 // Reads the sixteen values in order into the machine's fields. Reading stops
 // at the first value that cannot be read as its kind; the fields read before
@@ -30,6 +31,12 @@ std::string saved_values(const Machine& m);
 // 2.4, -0.2). Every value reads back exactly, so a restart never moves the books.
 std::string saved_number(float value);
 
+// A decimal (std::from_chars' general form: no leading '+' or space) as the
+// nearest single-precision value, the way the file's numbers are read:
+// subnormals are kept and smaller values read as zero. Nothing when it is
+// not a finite decimal or would round to infinity (|v| >= 2^128 - 2^103).
+std::optional<float> nearest_single(std::string_view decimal);
+
 // The largest game.dat there is reason to read. A larger file is not cut to
 // this: it is unreadable.
 constexpr std::size_t kMaxMachineFileBytes = std::size_t{1} << 20;
@@ -43,8 +50,9 @@ class FileCalls {
   virtual int open_for_reading(const char* path);  // open, never waiting on a pipe
   virtual int status(int fd, struct ::stat* st);   // fstat
   virtual long read(int fd, char* data, std::size_t size);
-  virtual int create(char* name_template);      // mkostemp
-  virtual int set_mode(int fd, unsigned mode);  // fchmod
+  virtual int create(char* name_template);                       // mkostemp
+  virtual int set_mode(int fd, unsigned mode);                   // fchmod
+  virtual int set_owner(int fd, unsigned user, unsigned group);  // fchown
   virtual long write(int fd, const char* data, std::size_t size);
   virtual int sync(int fd);  // fsync
   virtual int close(int fd);
@@ -92,13 +100,28 @@ class SavedFile : public MachineFile {
   // two saves at once do not meet. A missing folder is made. A game.dat that
   // is a link to a file (or to nothing yet) is saved through: the file it
   // points to is replaced and the link stays. The file keeps its permission
-  // bits; a read-only game.dat is not replaced but is a failed save. A
-  // game.dat that did not read whole at start-up is kept beside first, as
-  // game.dat.unreadable (or .unreadable.1, .2, ... never over an earlier one),
-  // with a note on standard error; if it cannot be kept it is not replaced.
+  // bits, and when root saves, its owner (a new file in a folder of another
+  // user's gets the folder's); a read-only game.dat is not replaced but is a
+  // failed save. A game.dat that did not read whole at start-up is kept
+  // beside first, as game.dat.unreadable (or .unreadable.1, .2, ... never
+  // over an earlier one), with a note on standard error; if it cannot be
+  // kept it is not replaced.
   bool write(const Machine& m, std::string& error) override;
   // True once a write has failed: the program that saved ends with status 1.
   bool write_failed() const { return write_failed_; }
+
+  // The lock this program holds on the folder (none: the folder is not
+  // checked). Once the folder's path no longer names the folder the lock
+  // holds (it was removed, renamed or replaced while the machine ran), a
+  // save leaves game.dat there alone, since it is another machine's or none:
+  // the books go into a file of their own beside it (kUnsavedPrefix and six
+  // characters, the same file for every later save of the run) and the save
+  // fails, its error naming that file. The lock must outlive the saves.
+  void held_by(const FolderLock* lock) { lock_ = lock; }
+  // Where the books were kept when the folder was no longer this program's;
+  // empty when they never were.
+  const std::filesystem::path& unsaved() const { return unsaved_; }
+  static constexpr const char* kUnsavedPrefix = "game.dat.unsaved.";
 
   // A folder without game.dat gets a copy of `factory` (a machine file as
   // delivered: its books and options), so that the first start finds a machine
@@ -118,7 +141,13 @@ class SavedFile : public MachineFile {
   const std::filesystem::path& kept() const { return kept_; }
 
  private:
+  struct Owner {
+    unsigned user, group;
+  };
   bool save(const Machine& m, std::string& error);
+  bool write_new(std::string& name, const std::string& text, unsigned mode,
+                 std::optional<Owner> owner, std::string& error);
+  bool keep_unsaved(const std::string& text, std::string& error);
   bool keep_unreadable(const std::filesystem::path& file, std::string& error);
   std::filesystem::path save_target() const;
 
@@ -130,7 +159,8 @@ class SavedFile : public MachineFile {
     unsigned long long device, inode;
   };
   std::optional<Unreadable> unreadable_;
-  std::filesystem::path kept_;
+  std::filesystem::path kept_, unsaved_;
+  const FolderLock* lock_ = nullptr;
   bool write_failed_ = false;
 };
 
