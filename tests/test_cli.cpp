@@ -44,6 +44,13 @@ bool catches(pid_t pid, int sig) {
   return false;
 }
 
+// How a run is started when not as usual.
+struct Launch {
+  std::string program = PLINDLE_CLI;
+  std::string stdin_from;              // standard input from this path, not `input`
+  std::vector<std::string> env_unset;  // variables left out of the environment
+};
+
 class Cli : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -59,22 +66,33 @@ class Cli : public ::testing::Test {
   // output to `out_path` (a file of the test's own unless given). With an
   // interrupt, Ctrl-C reaches the program once it is running.
   Outcome run(const std::vector<std::string>& args, const std::string& input = "",
-              const std::string& out_path = "", bool interrupt = false) {
-    fs::path in = dir / "stdin", out = out_path.empty() ? dir / "stdout" : fs::path(out_path),
-             err = dir / "stderr";
-    std::ofstream(in, std::ios::binary) << input;
+              const std::string& out_path = "", bool interrupt = false, const Launch& launch = {}) {
+    fs::path in = launch.stdin_from.empty() ? dir / "stdin" : fs::path(launch.stdin_from),
+             out = out_path.empty() ? dir / "stdout" : fs::path(out_path), err = dir / "stderr";
+    if (launch.stdin_from.empty()) std::ofstream(in, std::ios::binary) << input;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<std::string> all = {PLINDLE_CLI};
+    std::vector<std::string> all = {launch.program};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e) {
+      std::string_view var(*e);
+      bool drop = false;
+      for (const std::string& name : launch.env_unset)
+        drop =
+            drop || (var.starts_with(name) && var.size() > name.size() && var[name.size()] == '=');
+      if (!drop) env.push_back(*e);
+    }
+    env.push_back(nullptr);
     pid_t pid = 0;
-    int spawned = posix_spawn(&pid, PLINDLE_CLI, &actions, nullptr, argv.data(), environ);
+    int spawned =
+        posix_spawn(&pid, launch.program.c_str(), &actions, nullptr, argv.data(), env.data());
     posix_spawn_file_actions_destroy(&actions);
     EXPECT_EQ(spawned, 0);
     if (interrupt) {
@@ -324,8 +342,11 @@ TEST_F(Cli, FoldersFilesAndScriptsThatOnceLostBooksOrHung) {
   };
   // Another program holds a folder: this test, as the window would.
   fs::create_directories(dir / "empty");
-  FolderLock held;
+  FolderLock held, held_bare;
   ASSERT_EQ(held.take(dir / "held", "plindle"), FolderLock::Outcome::taken);
+  // Held, and the file that names the holder removed: still held.
+  ASSERT_EQ(held_bare.take(dir / "held-bare", "plindle"), FolderLock::Outcome::taken);
+  fs::remove(dir / "held-bare" / FolderLock::kFileName);
   fs::create_directories(dir / "game.dat-folder" / "game.dat" / "x");
   fs::create_directories(dir / "device");
   fs::create_symlink("/dev/zero", dir / "device" / "game.dat");
@@ -345,6 +366,12 @@ TEST_F(Cli, FoldersFilesAndScriptsThatOnceLostBooksOrHung) {
        "print credits\n",
        1,
        "the data folder " + (dir / "held").string() + " is in use by plindle (process " + me + ")",
+       ""},
+      {"a held folder without its lock file",
+       {"script", "--data-dir", "@/held-bare"},
+       "click exgam\n",
+       1,
+       "the data folder " + (dir / "held-bare").string() + " is in use by another program",
        ""},
       {"a script without line ends",
        {"script", "--data-dir", "@/empty", "/dev/zero"},
@@ -430,6 +457,65 @@ TEST_F(Cli, FoldersFilesAndScriptsThatOnceLostBooksOrHung) {
     EXPECT_NE(r.out.find(c.out), std::string::npos) << r.out;
   }
   EXPECT_EQ(slurp(dir / "read-only" / "game.dat"), good);
+  EXPECT_FALSE(fs::exists(dir / "held-bare" / "game.dat"));
+}
+
+// A script that cannot be read ends with the system's reason and status 1,
+// never an abort; so does an installed copy with nowhere to keep game.dat.
+TEST_F(Cli, ScriptsThatCannotBeReadAndAnInstalledCopyWithoutAHome) {
+  fs::create_directories(dir / "empty");
+  // An installed tree of its own: the program beside share/plindle.
+  fs::create_directories(dir / "usr" / "games");
+  fs::create_directories(dir / "usr" / "share" / "plindle");
+  fs::copy_file(PLINDLE_CLI, dir / "usr" / "games" / "plindle-cli");
+  const std::string installed = (dir / "usr" / "games" / "plindle-cli").string();
+  struct Run {
+    const char* what;
+    std::vector<std::string> args;
+    const char* stdin_from;  // "": the script "print credits"
+    bool installed_without_home;
+    std::string err;
+  };
+  const Run runs[] = {
+      {"a folder as standard input",
+       {"script", "--data-dir", "@/empty"},
+       "/",
+       false,
+       "cannot read the script: Is a directory\n"},
+      {"a file that fails to read",
+       {"script", "--data-dir", "@/empty", "/proc/self/mem"},
+       "",
+       false,
+       "cannot read the script: Input/output error\n"},
+      {"an installed copy without HOME",
+       {"script"},
+       "",
+       true,
+       "no data folder: HOME is not set; set HOME or XDG_DATA_HOME, or give --data-dir\n"},
+  };
+  for (const Run& r : runs) {
+    SCOPED_TRACE(r.what);
+    std::vector<std::string> args;
+    for (std::string a : r.args) {
+      if (a.starts_with("@")) a = dir.string() + a.substr(1);
+      args.push_back(a);
+    }
+    Launch launch;
+    launch.stdin_from = r.stdin_from;
+    if (r.installed_without_home) {
+      launch.program = installed;
+      launch.env_unset = {"HOME", "XDG_DATA_HOME"};
+    }
+    Outcome o = run(args, "print credits\n", "", false, launch);
+    EXPECT_EQ(o.status, 1) << o.err;
+    EXPECT_EQ(o.err, r.err);
+    EXPECT_EQ(o.out, "");
+  }
+  // Nothing was written beside the installed program.
+  std::vector<std::string> beside;
+  for (const auto& e : fs::directory_iterator(dir / "usr" / "games"))
+    beside.push_back(e.path().filename().string());
+  EXPECT_EQ(beside, std::vector<std::string>{"plindle-cli"});
 }
 
 // The examples a user copies from the README and from script --help run,

@@ -2,13 +2,22 @@
 // that cannot be run.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <ios>
+#include <limits>
 #include <sstream>
+#include <streambuf>
 #include <string>
+#include <system_error>
 
 #include "app/script.hpp"
 #include "ground/fields.hpp"
+#include "ground/machine.hpp"
+#include "platform/folder_lock.hpp"
+#include "platform/format.hpp"
 
 namespace plindle {
 namespace {
@@ -238,17 +247,17 @@ TEST_F(Script, ExitWritesTheMachineFileInTheDataFolder) {
 }
 
 TEST_F(Script, AFailedSaveAtExitIsShownOnStandardErrorAndFailsTheScript) {
-  // The data folder would be made under a regular file: that stops root too.
-  std::ofstream(data_dir / "file") << "x";
-  data_dir /= "file/sub";
+  // A game.dat made read-only is not replaced: that stops root too.
+  ASSERT_EQ(run("click exgam\n").status, 0);
+  fs::permissions(data_dir / "game.dat",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   for (const char* end : {"exgam", "close"}) {
     Result r = run(std::string("click ") + end + "\n");
     EXPECT_EQ(r.status, 1) << end;
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err.rfind("message: The machine could not be saved: ", 0), 0u) << r.err;
-    EXPECT_NE(r.err.find("Not a directory"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("the file is read-only"), std::string::npos) << r.err;
   }
-  data_dir = data_dir.parent_path().parent_path();
 }
 
 TEST_F(Script, ACommentMayEndALineButAHashInQuotesIsPartOfTheWord) {
@@ -340,6 +349,8 @@ TEST_F(Script, CommandThatCannotBeRunStopsTheScript) {
       {"print credits\nset sound \"on\nprint sound\n", 2, "credits=20\n"},
       {"wait 86400001\nprint time\n", 1, ""},
       {"settle 99999999999\nprint time\n", 1, ""},
+      {"set credits 3.4028236e+38\nprint credits\n", 1, ""},
+      {"set credits -1e39\nprint credits\n", 1, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -351,6 +362,142 @@ TEST_F(Script, CommandThatCannotBeRunStopsTheScript) {
     EXPECT_GT(r.err.size(), prefix.size() + 1) << "a reason follows the line number";
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line";
   }
+}
+
+// Whatever print writes of a number, set takes back as the same number, up
+// to the largest and down to the smallest single-precision values.
+TEST_F(Script, SetTakesBackEveryNumberPrintWrites) {
+  constexpr float kMax = std::numeric_limits<float>::max();
+  std::string script, expected;
+  for (float v :
+       {kMax, -kMax, std::numeric_limits<float>::min(), std::numeric_limits<float>::denorm_min(),
+        -std::numeric_limits<float>::denorm_min(), 0.1f, -0.0f, 16777217.0f}) {
+    std::string text(shortest(v).view());
+    script += "set money_in " + text + "\nprint money_in\n";
+    expected += "money_in=" + text + "\n";
+  }
+  EXPECT_EQ(output(script), expected);
+}
+
+// A data folder the script cannot hold is refused before the first command,
+// never played to a save that could only fail or meet another machine's.
+TEST_F(Script, AFolderThatCannotBePlayedIsRefusedBeforeAnyCommand) {
+  std::ofstream(data_dir / "file") << "x";
+  FolderLock held, held_bare;
+  ASSERT_EQ(held.take(data_dir / "held", "plindle"), FolderLock::Outcome::taken);
+  ASSERT_EQ(held_bare.take(data_dir / "bare", "plindle"), FolderLock::Outcome::taken);
+  fs::remove(data_dir / "bare" / FolderLock::kFileName);
+  const std::string me = "plindle (process " + std::to_string(::getpid()) + ")";
+  struct Case {
+    const char* what;
+    fs::path folder;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"a file", data_dir / "file",
+       "the data folder " + (data_dir / "file").string() + " is not a folder: Not a directory"},
+      {"a folder under a file", data_dir / "file" / "sub",
+       "cannot make the data folder " + (data_dir / "file" / "sub").string() + ": Not a directory"},
+      {"a folder another program holds", data_dir / "held",
+       "the data folder " + (data_dir / "held").string() + " is in use by " + me},
+      {"held, and the file naming its holder removed", data_dir / "bare",
+       "the data folder " + (data_dir / "bare").string() + " is in use by another program"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::istringstream in("print credits\nclick exgam\n");
+    std::ostringstream out, err;
+    ScriptOptions opt;
+    opt.data_dir = c.folder.string();
+    EXPECT_EQ(run_script(in, out, err, opt), 1);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str().rfind(c.err, 0), 0u) << err.str();
+    EXPECT_EQ(err.str().find('\n'), err.str().size() - 1) << "one line";
+  }
+  EXPECT_FALSE(fs::exists(data_dir / "bare" / "game.dat"));
+}
+
+// A stream buffer that gives a text, then fails the way a file's buffer
+// fails on a read error: it throws.
+class FailingBuffer : public std::streambuf {
+ public:
+  FailingBuffer(std::string text, std::function<void()> fail)
+      : text_(std::move(text)), fail_(std::move(fail)) {
+    setg(text_.data(), text_.data(), text_.data() + text_.size());
+  }
+
+ protected:
+  int_type underflow() override {
+    fail_();
+    return traits_type::eof();
+  }
+
+ private:
+  std::string text_;
+  std::function<void()> fail_;
+};
+
+TEST_F(Script, AScriptThatCannotBeReadEndsWithTheReasonNeverAnAbort) {
+  struct Case {
+    const char* what;
+    std::function<void()> fail;
+    std::string err;
+  };
+  auto system_failure = [](int error) {
+    return [error] {
+      throw std::ios_base::failure("basic_filebuf::underflow error reading the file",
+                                   std::error_code(error, std::generic_category()));
+    };
+  };
+  const Case cases[] = {
+      {"a folder", system_failure(EISDIR), "cannot read the script: Is a directory\n"},
+      {"a device's error", system_failure(EIO), "cannot read the script: Input/output error\n"},
+      {"a failure without the system's reason",
+       [] { throw std::ios_base::failure("the buffer broke"); },
+       "cannot read the script: the buffer broke"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FailingBuffer buffer("print credits\nprint cre", c.fail);
+    std::istream in(&buffer);
+    std::ostringstream out, err;
+    ScriptOptions opt;
+    opt.seed = 1;
+    opt.data_dir = data_dir.string();
+    EXPECT_EQ(run_script(in, out, err, opt), 1);
+    EXPECT_EQ(out.str(), "credits=20\n") << "the lines read whole ran; the cut one did not";
+    EXPECT_EQ(err.str().rfind(c.err, 0), 0u) << err.str();
+  }
+}
+
+// The words a session records of game.dat's word fields: each written by
+// script_word, then read by the console as exactly the same bytes.
+TEST_F(Script, AWordWrittenByScriptWordReadsBackAsItself) {
+  std::vector<std::string> words = {"on",       "two words", "tab\there", "#hash", "",
+                                    "a,b",      "a#b",       "ab\"c",     "\x7f",  "caf\xc3\xa9",
+                                    "\xff\xfe", " lead",     "trail\t",   "\"\"x", "\x1b]0;t\x07"};
+  for (int c = 0x01; c < 0x20; ++c)
+    if (c != '\r' && c != '\n') words.push_back("x" + std::string(1, static_cast<char>(c)) + "y");
+  for (const std::string& w : words) {
+    SCOPED_TRACE(printable(w));
+    auto form = script_word(w);
+    if (w.starts_with('"')) {
+      EXPECT_FALSE(form) << "a leading quote needs quotes, which cannot hold it";
+      continue;
+    }
+    ASSERT_TRUE(form);
+    std::istringstream in("set sound " + *form + "\n");
+    std::ostringstream out, err;
+    ScriptOptions opt;
+    opt.data_dir = data_dir.string();
+    std::string read_back = "(not run)";
+    opt.at_end = [&](Machine& m) { read_back = m.words.text(m.sound); };
+    EXPECT_EQ(run_script(in, out, err, opt), 0) << err.str();
+    EXPECT_EQ(read_back, w) << *form;
+  }
+  // No line holds these: a line end, or a quote where quotes are needed.
+  for (std::string_view w : {"\"", "a \"b", "\"x", "a\rb", "a\nb", "\n"})
+    EXPECT_FALSE(script_word(w)) << printable(w);
 }
 
 }  // namespace

@@ -159,15 +159,10 @@ int script_command(int argc, char** argv) {
       return usage_error("unknown option " + arg(a), kScriptUsage);
     }
   }
-  // The data folder is made by the first save if it is missing, but a file in
-  // its place is an error now rather than a failed save at the end.
-  struct stat st {};
-  if (!opt.data_dir.empty() && ::stat(opt.data_dir.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
-    std::cerr << "plindle-cli: the data folder " << arg(opt.data_dir)
-              << " is not a folder: " << std::strerror(ENOTDIR) << "\n";
-    return 1;
-  }
+  // A data folder that cannot be one is refused by run_script before the
+  // first command; so is a standard input that cannot be read (a folder).
   if (file == "-") return finish_output(plindle::run_script(std::cin, std::cout, std::cerr, opt));
+  struct stat st {};
   if (::stat(file.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
     std::cerr << "plindle-cli: cannot run " << arg(file) << ": " << std::strerror(EISDIR) << "\n";
     return 1;

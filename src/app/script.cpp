@@ -4,9 +4,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <istream>
 #include <ostream>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "ground/fields.hpp"
@@ -113,6 +115,8 @@ std::string in_quotes(std::string_view s) {
 
 // Splits a line into words; a double-quoted word may hold spaces or be empty.
 // A # that begins a word outside quotes starts a comment to the end of the line.
+// A quote only opens a word at its start, and nothing escapes one: script_word
+// writes words by these rules.
 std::vector<std::string> split_words(std::string_view line) {
   std::vector<std::string> words;
   std::size_t i = 0;
@@ -166,9 +170,10 @@ double parse_decimal(const std::string& s) {
 class Console {
  public:
   Console(std::ostream& out, std::ostream& err, const ScriptOptions& opt,
-          const std::filesystem::path& data_dir, bool holds_folder)
+          const std::filesystem::path& data_dir, const FolderLock& lock)
       : out_(out), err_(err), file_(data_dir) {
-    if (holds_folder) file_.remove_leftover_saves();
+    file_.held_by(&lock);
+    file_.remove_leftover_saves();
     if (std::string error;
         !opt.factory_file.empty() && !file_.set_up_from(opt.factory_file, error) && !error.empty())
       err_ << error << '\n';
@@ -273,10 +278,11 @@ class Console {
           if constexpr (std::is_same_v<T, std::int16_t>) {
             st.*member = static_cast<std::int16_t>(parse_whole(value, INT16_MIN, INT16_MAX));
           } else if constexpr (std::is_same_v<T, float>) {
-            double v = parse_decimal(value);
-            if (std::fabs(v) > 3.4028234663852886e38)
-              throw ScriptError{"bad value " + in_quotes(value)};
-            st.*member = static_cast<float>(v);
+            // As game.dat reads it: every value print writes sets back the same.
+            parse_decimal(value);
+            auto v = nearest_single(value);
+            if (!v) throw ScriptError{"bad value " + in_quotes(value)};
+            st.*member = *v;
           } else {
             st.*member = m_.words.intern(value);
           }
@@ -370,26 +376,53 @@ bool next_line(std::istream& in, std::string& line, bool& skip_lf, bool& too_lon
   }
 }
 
+// Why a script could not be read, as the system says it where it does
+// ("Is a directory"): the stream's own text otherwise.
+std::string read_failure(const std::exception& e) {
+  if (const auto* failure = dynamic_cast<const std::system_error*>(&e);
+      failure && failure->code().value() != 0 && failure->code() != std::io_errc::stream)
+    return failure->code().message();
+  return e.what();
+}
+
 }  // namespace
 
 int run_script(std::istream& in, std::ostream& out, std::ostream& err, const ScriptOptions& opt) {
-  // One data folder has one machine: a second program on it would lose the
-  // games of one of them at the last save.
-  const std::filesystem::path dir =
-      opt.data_dir.empty() ? default_data_dir() : std::filesystem::path(opt.data_dir);
-  FolderLock lock;
-  if (lock.take(dir, opt.program) == FolderLock::Outcome::busy) {
-    err << "the data folder " << printable(dir.string()) << " is in use by " << lock.holder()
-        << "; one data folder has one machine at a time\n";
-    return 1;
+  std::filesystem::path dir = opt.data_dir;
+  if (dir.empty()) {
+    std::string why;
+    dir = default_data_dir(&why);
+    if (dir.empty()) {
+      err << why << '\n';
+      return 1;
+    }
   }
-  // A folder that cannot be made or locked is still played; its save at the
-  // end says what is wrong.
-  Console console(out, err, opt, dir, lock.held());
+  // One data folder has one machine: a second program on it would lose the
+  // games of one of them at the last save. A folder that cannot be made or
+  // locked is not played: its save could only fail, or meet another's.
+  FolderLock lock;
+  switch (lock.take(dir, opt.program)) {
+    case FolderLock::Outcome::taken: break;
+    case FolderLock::Outcome::busy:
+      err << "the data folder " << printable(dir.string()) << " is in use by " << lock.holder()
+          << "; one data folder has one machine at a time\n";
+      return 1;
+    case FolderLock::Outcome::failed: err << printable(lock.error()) << '\n'; return 1;
+  }
+  Console console(out, err, opt, dir, lock);
   std::string line;
   long number = 0;
   bool skip_lf = false, too_long = false;
-  while (next_line(in, line, skip_lf, too_long)) {
+  for (;;) {
+    // A stream that fails to read (a folder, a device's error) throws from
+    // its buffer: the script ends there with the reason.
+    try {
+      if (!next_line(in, line, skip_lf, too_long)) break;
+    } catch (const std::exception& e) {
+      out.flush();
+      err << "cannot read the script: " << printable(read_failure(e)) << '\n';
+      return 1;
+    }
     ++number;
     try {
       auto words = split_words(line);
@@ -409,6 +442,16 @@ int run_script(std::istream& in, std::ostream& out, std::ostream& err, const Scr
   }
   if (opt.at_end) opt.at_end(console.machine());
   return console.save_failed() ? 1 : 0;
+}
+
+std::optional<std::string> script_word(std::string_view word) {
+  // No line can hold a line end, and nothing escapes a quote.
+  if (word.find_first_of("\r\n") != std::string_view::npos) return std::nullopt;
+  const bool bare = !word.empty() && word.front() != '#' && word.front() != '"' &&
+                    word.find_first_of(" \t") == std::string_view::npos;
+  if (bare) return std::string(word);
+  if (word.find('"') != std::string_view::npos) return std::nullopt;
+  return '"' + std::string(word) + '"';
 }
 
 }  // namespace plindle
@@ -487,11 +530,12 @@ std::string script_help() {
       "  --data-dir DIR  the folder of game.dat (default: $XDG_DATA_HOME/plindle;\n"
       "                  a build's own folder when it can be written)\n"
       "Only click exgam and click close write game.dat. The data folder is held\n"
-      "while the script runs: a folder another program holds is an error. Exit\n"
-      "status: 0 when every command ran; 1 when a command cannot be run (\"line N:\n"
-      "reason\" on standard error, and nothing after it runs), when the save at the\n"
-      "end failed, when another program holds the data folder, or when the output\n"
-      "cannot be written; 2 for a bad command line.\n"
+      "while the script runs: a folder another program holds, or one that cannot be\n"
+      "made or locked, is an error before any command runs. Exit status: 0 when\n"
+      "every command ran; 1 when a command cannot be run (\"line N: reason\" on\n"
+      "standard error, and nothing after it runs), when the script cannot be read,\n"
+      "when the save at the end failed, when the data folder cannot be used, or\n"
+      "when the output cannot be written; 2 for a bad command line.\n"
       "\n"
       "One command a line; a line ends at LF, CR LF or CR, and is at most 65536\n"
       "bytes. Words are separated by spaces; a word with spaces, or an empty one,\n"

@@ -41,9 +41,21 @@ constexpr long long kLongestWaitMs = 86'400'000;
 
 // Runs the commands of `in`; prints to `out`, reports a command that cannot be
 // run as "line N: reason" on `err`. A line ends at LF, CR LF or CR alone.
-// Returns the exit status: 0, or 1 when a command cannot be run, the save at
-// the end failed, or another program holds the data folder.
+// Returns the exit status: 0, or 1 when a command cannot be run, the script
+// cannot be read ("cannot read the script: reason"), the save at the end
+// failed, or the data folder cannot be played: there is none (no home), it
+// cannot be made or locked, or another program holds it (said on `err`
+// before any command runs).
 int run_script(std::istream& in, std::ostream& out, std::ostream& err, const ScriptOptions& opt);
+
+// A word as a script writes it so that the console reads back exactly that
+// word: bare when it reads back so, else in double quotes (the empty word, a
+// word with a space or tab, one that begins with # or a quote). Any other
+// byte is taken as it is. Nothing when no script can hold the word: a CR or
+// LF (which end the line), or a double quote in a word that needs quoting,
+// since nothing escapes one (words of game.dat hold none of these). The line
+// that holds it must still fit kLongestScriptLine.
+std::optional<std::string> script_word(std::string_view word);
 
 // At most the first 80 characters of a text, with control characters and
 // bytes that are not UTF-8 written as \xNN: safe to show on a terminal.
