@@ -16,6 +16,7 @@
 
 #include "machine/front_end.hpp"
 #include "machine/saved_file.hpp"
+#include "platform/folder_lock.hpp"
 #include "windows/art/image_store.hpp"
 #include "windows/machine/books_keeper.hpp"
 #include "windows/machine/machine_window.hpp"
@@ -160,6 +161,52 @@ class BooksKeptTest : public QObject {
     f.start_game(5000);
     QCOMPARE(contents(f.game_dat()), saved_values(f.m));
     QCOMPARE(f.m.money_in, 100.75f);
+  }
+
+  // The folder taken away under the window (renamed, a new one made at its
+  // path by someone else): the window's saves never go over the new
+  // game.dat, and its books are kept beside it.
+  void aFolderTakenAwayIsNeverSavedOver() {
+    QTemporaryDir dir;
+    Fixture f(dir);
+    FolderLock lock;
+    QCOMPARE(lock.take(f.folder, "plindle"), FolderLock::Outcome::taken);
+    f.file.held_by(&lock);
+    f.start_game(5000);
+    QCOMPARE(contents(f.game_dat()), saved_values(f.m));
+
+    std::filesystem::rename(f.folder, f.folder.string() + ".old");
+    std::filesystem::create_directory(f.folder);
+    std::ofstream(f.game_dat(), std::ios::binary) << kStartBooks;
+    FolderLock other;
+    QCOMPARE(other.take(f.folder, "plindle-cli script"), FolderLock::Outcome::taken);
+    f.start_game(5000);
+    QCOMPARE(contents(f.game_dat()), std::string(kStartBooks));
+    QVERIFY(!f.file.unsaved().empty());
+    QCOMPARE(contents(f.file.unsaved()), saved_values(f.m));
+    auto boxes = f.window.findChildren<QMessageBox*>("booksNotSaved");
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes[0]->text().contains(QString::fromStdString(f.file.unsaved().string())),
+             qPrintable(boxes[0]->text()));
+    std::filesystem::remove_all(f.folder.string() + ".old");
+  }
+
+  // The lock file removed while the window plays does not free the folder.
+  void theFolderStaysHeldWithoutItsLockFile() {
+    QTemporaryDir dir;
+    const std::filesystem::path folder = dir.path().toStdString();
+    FolderLock::Outcome second = FolderLock::Outcome::taken;
+    QTimer::singleShot(500, [&] {
+      std::filesystem::remove(folder / FolderLock::kFileName);
+      FolderLock lock;
+      second = lock.take(folder, "plindle");
+      if (MachineWindow* w = played_window()) w->close();
+    });
+    PlayOptions options;
+    options.data_dir = folder;
+    options.splash = false;
+    QCOMPARE(play(*qApp, options), 0);
+    QCOMPARE(second, FolderLock::Outcome::busy);
   }
 
   // The whole program, as a child: a game played to rest in real time, then

@@ -92,7 +92,14 @@ bool recordable(const QString& path, QString& error) {
 }  // namespace
 
 int play(QApplication& app, const PlayOptions& how) {
-  const std::filesystem::path dir = how.data_dir.empty() ? default_data_dir() : how.data_dir;
+  std::string no_home;
+  const std::filesystem::path dir =
+      how.data_dir.empty() ? default_data_dir(&no_home) : how.data_dir;
+  if (dir.empty()) {
+    // An installed copy never keeps its books beside its programs.
+    fail(QString::fromStdString(no_home));
+    return 1;
+  }
   const double zoom = how.zoom;
   const std::optional<std::uint64_t> seed = how.seed;
   QString error;
@@ -111,6 +118,7 @@ int play(QApplication& app, const PlayOptions& how) {
   DataFolder::Opened opened = folder.open(dir);
   if (opened != DataFolder::Opened::held) return DataFolder::status(opened);
   auto game = std::make_shared<Game>(dir);
+  game->file.held_by(&folder.lock());
   game->file.remove_leftover_saves();
   // A machine delivered to a player comes set up: sound, lamps, the display.
   if (std::string e;
@@ -164,7 +172,7 @@ int play(QApplication& app, const PlayOptions& how) {
     QCoreApplication::exit(saved ? 0 : 1);
   });
   // The desktop's session manager asks before it ends the session.
-  QObject::connect(&app, &QGuiApplication::commitDataRequest, [game](QSessionManager&) {
+  QObject::connect(&app, &QGuiApplication::commitDataRequest, &folder, [game](QSessionManager&) {
     if (game->window) game->window->save_books();
   });
   static const bool at_exit = std::atexit(save_at_exit) == 0;
