@@ -456,6 +456,14 @@ bool SavedFile::keep_unreadable(const std::filesystem::path& file, std::string& 
   return false;
 }
 
+bool SavedFile::keep_unreadable_now(std::string& error) {
+  kept_.clear();
+  if (!unreadable_) return true;
+  if (!keep_unreadable(save_target(), error)) return false;
+  unreadable_.reset();  // kept: the next save may replace game.dat
+  return true;
+}
+
 bool SavedFile::write(const Machine& m, std::string& error) {
   const bool ok = save(m, error);
   write_failed_ = write_failed_ || !ok;

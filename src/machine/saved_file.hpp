@@ -139,6 +139,10 @@ class SavedFile : public MachineFile {
 
   // Where the last save kept an unreadable game.dat; empty when it kept none.
   const std::filesystem::path& kept() const { return kept_; }
+  // Keeps a game.dat that did not read whole at start-up beside it now, as
+  // the first save would, so that the player can be told at once (kept()
+  // names it). True when there was nothing to keep or it is kept.
+  bool keep_unreadable_now(std::string& error);
 
  private:
   struct Owner {

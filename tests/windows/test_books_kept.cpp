@@ -209,6 +209,32 @@ class BooksKeptTest : public QObject {
     QCOMPARE(second, FolderLock::Outcome::busy);
   }
 
+  // A game.dat that does not read whole is kept aside at start-up, and the
+  // window says where, once; the console says it on standard error.
+  void anUnreadableFileIsKeptAsideAndSaid() {
+    QTemporaryDir dir;
+    const std::filesystem::path folder = dir.path().toStdString();
+    const std::string damaged = "100\r\nnan\r\n0\r\n";
+    std::ofstream(folder / "game.dat", std::ios::binary) << damaged;
+    QStringList said;
+    QTimer::singleShot(500, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w);
+            box && box->objectName() == "machineFileUnreadable" && box->isVisible())
+          said << box->text();
+      if (MachineWindow* w = played_window()) w->close();
+    });
+    PlayOptions options;
+    options.data_dir = folder;
+    options.splash = false;
+    QCOMPARE(play(*qApp, options), 0);
+    QCOMPARE(said.size(), 1);
+    const std::filesystem::path kept = folder / "game.dat.unreadable";
+    QVERIFY2(said[0].contains(QString::fromStdString(kept.string())), qPrintable(said[0]));
+    QCOMPARE(contents(kept), damaged);
+    QVERIFY(!std::filesystem::exists(folder / "game.dat.unreadable.1"));
+  }
+
   // The whole program, as a child: a game played to rest in real time, then
   // the next one started and the program ended by a signal or by the display
   // going away (Qt's X11 and Wayland back ends call exit(1) then).

@@ -335,14 +335,17 @@ void MachineWindow::keep_books_at_rest() {
   if (keeper_->look(error)) return;
   std::fprintf(stderr, "plindle: the books could not be saved: %s\n", error.c_str());
   if (told_unsaved_) return;
-  // Said once, without holding play up: the next rest tries again.
+  // Said once: the next rest tries again.
   told_unsaved_ = true;
-  auto* box = new QMessageBox(QMessageBox::Warning, kTitle,
-                              "The books could not be saved: " + qt(error) +
-                                  ".\n\nThey are saved again after the next game, and at Exit.",
-                              QMessageBox::Ok, this);
+  tell("booksNotSaved", "The books could not be saved: " + qt(error) +
+                            ".\n\nThey are saved again after the next game, and at Exit.");
+}
+
+void MachineWindow::tell(const QString& name, const QString& text) {
+  // Over the machine without holding play up.
+  auto* box = new QMessageBox(QMessageBox::Warning, kTitle, text, QMessageBox::Ok, this);
   box->setAttribute(Qt::WA_DeleteOnClose);
-  box->setObjectName("booksNotSaved");
+  box->setObjectName(name);
   box->setWindowModality(Qt::NonModal);
   box->show();
 }

@@ -115,6 +115,10 @@ class MachineWindow : public QMainWindow, public Dialogs, public Shell {
 
   const Machine& machine() const { return m_; }
 
+  // A warning over the machine that does not hold play up, its box named
+  // `name`.
+  void tell(const QString& name, const QString& text);
+
   // Records the session from now on as a console script (and its machine
   // file beside it); false with `error` when it cannot be written.
   bool start_recording(const QString& path, QString& error);

@@ -154,6 +154,21 @@ int play(QApplication& app, const PlayOptions& how) {
     game->window->refresh();
     if (full_screen) game->window->set_full_screen(true);
     game->window->show_as_left();
+    // A game.dat that did not read whole is kept aside now, and said.
+    std::string kept_error;
+    const QString machine_file = QString::fromStdString(game->file.path().string());
+    if (!game->file.keep_unreadable_now(kept_error))
+      game->window->tell("machineFileUnreadable",
+                         "The machine file " + machine_file +
+                             " could not be read whole, and it cannot be kept aside: " +
+                             QString::fromStdString(kept_error) +
+                             ".\n\nIt is not replaced while it cannot be kept.");
+    else if (!game->file.kept().empty())
+      game->window->tell("machineFileUnreadable",
+                         "The machine file " + machine_file +
+                             " could not be read whole. It is kept as " +
+                             QString::fromStdString(game->file.kept().string()) +
+                             ", and the machine starts from what could be read.");
     game->window->start_real_time();
     QObject::connect(game->window.get(), &MachineWindow::ended, [] { QApplication::quit(); });
     if (QString e; !record.isEmpty() && !game->window->start_recording(record, e)) {
