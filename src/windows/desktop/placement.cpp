@@ -25,28 +25,50 @@ QRect available_for(const QWidget* w, QPoint at) {
   return s ? s->availableGeometry() : QRect();
 }
 
+// A place kept in the settings may be anything: every coordinate and size is
+// brought within a million pixels (beyond any desktop) before any sum, so
+// that none overflows.
+constexpr int kFar = 1'000'000;
+
+QPoint bounded(QPoint p) {
+  return {std::clamp(p.x(), -kFar, kFar), std::clamp(p.y(), -kFar, kFar)};
+}
+
+QSize bounded(QSize s) {
+  return {std::clamp(s.width(), 0, kFar), std::clamp(s.height(), 0, kFar)};
+}
+
+QRect bounded(const QRect& r) {
+  const qint64 w = qint64(r.right()) - r.left() + 1, h = qint64(r.bottom()) - r.top() + 1;
+  return {bounded(r.topLeft()),
+          QSize(int(std::clamp<qint64>(w, 0, kFar)), int(std::clamp<qint64>(h, 0, kFar)))};
+}
+
 }  // namespace
 
 QRect kept_on_screen(QRect frame, const QRect& available) {
-  if (available.isEmpty()) return frame;
-  int x = std::clamp(frame.left(), available.left(),
-                     std::max(available.left(), available.right() + 1 - frame.width()));
-  int y = std::clamp(frame.top(), available.top(),
-                     std::max(available.top(), available.bottom() + 1 - frame.height()));
+  frame = bounded(frame);
+  const QRect room = bounded(available);
+  if (room.isEmpty()) return frame;
+  int x = std::clamp(frame.left(), room.left(),
+                     std::max(room.left(), room.right() + 1 - frame.width()));
+  int y =
+      std::clamp(frame.top(), room.top(), std::max(room.top(), room.bottom() + 1 - frame.height()));
   frame.moveTopLeft({x, y});
   return frame;
 }
 
 QRect beside(const QRect& machine, QSize size, const QRect& available) {
-  QRect right(QPoint(machine.right() + 1, machine.top()), size);
-  if (right.right() <= available.right()) return kept_on_screen(right, available);
+  const QRect from = bounded(machine), room = bounded(available);
+  QRect right(QPoint(from.right() + 1, from.top()), bounded(size));
+  if (right.right() <= room.right()) return kept_on_screen(right, room);
   QRect left = right;
-  left.moveRight(machine.left() - 1);
-  if (left.left() >= available.left()) return kept_on_screen(left, available);
+  left.moveRight(from.left() - 1);
+  if (left.left() >= room.left()) return kept_on_screen(left, room);
   // No room on either side: on the side with more, over as little of the machine as can be.
-  const int room_right = available.right() - machine.right();
-  const int room_left = machine.left() - available.left();
-  return kept_on_screen(room_right >= room_left ? right : left, available);
+  const int room_right = room.right() - from.right();
+  const int room_left = from.left() - room.left();
+  return kept_on_screen(room_right >= room_left ? right : left, room);
 }
 
 void keep_on_screen(QWidget* window) {
@@ -64,9 +86,10 @@ void place_side_window(QWidget* window, QWidget* machine, const QString& key) {
   QSize size = window->size().boundedTo(fits).expandedTo(window->minimumSize().boundedTo(fits));
   if (window->minimumSize() != window->maximumSize()) window->resize(size);
   QRect frame(QPoint(), size.grownBy(m));
-  QVariant kept = QSettings().value(key + "/position");
-  if (kept.isValid() && QGuiApplication::screenAt(kept.toPoint() + QPoint(20, 20))) {
-    frame.moveTopLeft(kept.toPoint());
+  const QVariant kept = QSettings().value(key + "/position");
+  const QPoint at = bounded(kept.toPoint());
+  if (kept.isValid() && QGuiApplication::screenAt(at + QPoint(20, 20))) {
+    frame.moveTopLeft(at);
     frame = kept_on_screen(frame, available_for(machine, frame.center()));
   } else {
     frame = beside(machine->frameGeometry(), frame.size(), available);

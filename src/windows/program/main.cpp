@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "windows/desktop/settings_guard.hpp"
 #include "windows/desktop/terminal_notes.hpp"
 #include "windows/program/program.hpp"
 
@@ -72,5 +73,7 @@ int main(int argc, char** argv) {
   QApplication::setOrganizationName("Plindle");
   QApplication::setApplicationName("Plindle");
   QApplication::setApplicationVersion(PLINDLE_VERSION);
+  // Before the first QSettings: a hostile settings file is left aside, not opened.
+  plindle::SettingsGuard settings;
   return plindle::run_window_program(app);
 }
