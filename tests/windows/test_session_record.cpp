@@ -171,6 +171,48 @@ class SessionRecordTest : public QObject {
     QVERIFY(!window.recording());
   }
 
+  // The machine's words as game.dat may hold them, of every character
+  // class: the script sets each one so that the console reads it back the same.
+  void everyWordPlaysBackTheSame() {
+    QTemporaryDir dir;
+    const QString script = dir.filePath("words.txt");
+    Fixture f;
+    const std::vector<std::string> words = {"on",           "",      "o n",    "o\tn",
+                                            "#on",          "on#",   "a,b",    "\x01\x1f\x7f",
+                                            "\xc2\xa3\xff", " lead", "trail\t"};
+    std::vector<std::string_view> named;
+    std::size_t next = 0;
+    MachineState& st = f.m;
+    for (const FieldInfo& field : all_fields()) {
+      if (next == words.size()) break;
+      if (auto* member = std::get_if<Word MachineState::*>(&field.member)) {
+        st.*(*member) = f.m.words.intern(words[next++]);
+        named.push_back(field.name);
+      }
+    }
+    QCOMPARE(next, words.size());
+    QString error;
+    QVERIFY2(f.window.start_recording(script, error), qPrintable(error));
+    f.window.stop_recording();
+    QFile recorded(script);
+    QVERIFY(recorded.open(QIODevice::Append));
+    QString print = "print";
+    for (std::string_view name : named) print += " " + qt(name);
+    recorded.write((print + "\n").toUtf8());
+    recorded.close();
+    QVERIFY(QDir(dir.path()).mkdir("replay"));
+    QProcess p;
+    p.start(PLINDLE_CLI, {"script", "--data-dir", dir.filePath("replay"), script});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(QString(p.readAllStandardError()), QString());
+    QCOMPARE(p.exitCode(), 0);
+    std::string expected;
+    for (const FieldInfo& field : all_fields())
+      if (std::find(named.begin(), named.end(), field.name) != named.end())
+        expected += std::string(field.name) + "=" + field_text(f.m, field) + "\n";
+    QCOMPARE(p.readAllStandardOutput().toStdString(), expected);
+  }
+
   // The close box ends the machine and closes the Statistics window with it:
   // the script ends with the close, and nothing reaches the ended machine.
   void theScriptEndsWithTheCloseBox() {

@@ -23,15 +23,6 @@ std::string decimal(double v) {
   return std::string(buf, end);
 }
 
-std::string word_value(const Machine& m, Word w) {
-  std::string_view text = m.words.text(w);
-  if (!text.empty() && text.find(' ') == std::string_view::npos) return std::string(text);
-  std::string quoted(1, '"');  // empty, or holding a space
-  quoted.append(text);
-  quoted += '"';
-  return quoted;
-}
-
 }  // namespace
 
 bool SessionRecorder::start(Machine& m, const QString& path, QString& error) {
@@ -43,6 +34,34 @@ bool SessionRecorder::start(Machine& m, const QString& path, QString& error) {
         "a session is recorded from a moment the machine is at rest, the Statistics window "
         "closed";
     return false;
+  }
+  // Every word as the console reads it back: a word no script line can hold
+  // (words of game.dat never are) cannot be recorded.
+  const MachineState& st = m;
+  std::vector<std::string> lines;
+  for (const FieldInfo& f : all_fields()) {
+    std::string v;
+    bool ok = true;
+    std::visit(
+        [&](auto member) {
+          using T = std::remove_cvref_t<decltype(st.*member)>;
+          if constexpr (std::is_same_v<T, std::int16_t>) {
+            v = std::to_string(st.*member);
+          } else if constexpr (std::is_same_v<T, float>) {
+            v = decimal(static_cast<double>(st.*member));
+          } else {
+            auto word = script_word(m.words.text(st.*member));
+            ok = word && word->size() + f.name.size() + 5 <= kLongestScriptLine;
+            if (ok) v = *word;
+          }
+        },
+        f.member);
+    if (!ok) {
+      error = "the word of " + QString::fromUtf8(f.name.data(), f.name.size()) +
+              " cannot be written in a script";
+      return false;
+    }
+    lines.push_back("set " + std::string(f.name) + " " + v);
   }
   const std::string file = machine_file_of(path).toStdString();
   std::FILE* dat = std::fopen(file.c_str(), "wb");
@@ -83,22 +102,7 @@ bool SessionRecorder::start(Machine& m, const QString& path, QString& error) {
     begin = end + 2;
   }
   // What the file does not hold: the rest of the machine as it stands now.
-  const MachineState& st = m;
-  for (const FieldInfo& f : all_fields()) {
-    std::visit(
-        [&](auto member) {
-          using T = std::remove_cvref_t<decltype(st.*member)>;
-          std::string v;
-          if constexpr (std::is_same_v<T, std::int16_t>)
-            v = std::to_string(st.*member);
-          else if constexpr (std::is_same_v<T, float>)
-            v = decimal(static_cast<double>(st.*member));
-          else
-            v = word_value(m, st.*member);
-          line("set " + std::string(f.name) + " " + v);
-        },
-        f.member);
-  }
+  for (const std::string& set : lines) line(set);
   m.random.record_draws(&draws_);
   return true;
 }
