@@ -331,6 +331,14 @@ void MachineWindow::keep_books() {
 
 void MachineWindow::keep_books_at_rest() {
   if (!keeper_ || session_ended_) return;
+  // The books move only with an input or a timer of play: while the lamps
+  // alone tick at rest there is nothing to look at.
+  if (!BooksKeeper::at_rest(m_)) {
+    books_may_move_ = true;
+    return;
+  }
+  if (!books_may_move_) return;
+  books_may_move_ = false;
   std::string error;
   if (keeper_->look(error)) return;
   std::fprintf(stderr, "plindle: the books could not be saved: %s\n", error.c_str());
@@ -425,6 +433,7 @@ void MachineWindow::toggle_recording() {
 void MachineWindow::click(SlotId s) {
   if (!open_for_input()) return;
   catch_up();
+  books_may_move_ = true;
   record("click " + std::string(slot_name(s)));
   m_.click(s);
   refresh();
@@ -434,6 +443,7 @@ void MachineWindow::click(SlotId s) {
 void MachineWindow::choose(MenuId item) {
   if (!open_for_input()) return;
   catch_up();
+  books_may_move_ = true;
   record("click " + std::string(menu_item(item).name));
   m_.choose(item);
   refresh();
@@ -658,6 +668,7 @@ void MachineWindow::open_statistics() {
       if (!open_for_input()) return;
       catch_up();
       record(b == Machine::StatsButton::reset ? "click stats.Picture1" : "click stats.picture2");
+      books_may_move_ = true;
       m_.click_statistics(b);
       refresh();
       arm_timer();

@@ -192,7 +192,8 @@ class MachineWindow : public QMainWindow, public Dialogs, public Shell {
   QPointer<QWidget> about_;
   std::unique_ptr<BooksHistory> books_;
   std::unique_ptr<BooksKeeper> keeper_;
-  bool told_unsaved_ = false;  // the player was told a save failed
+  bool told_unsaved_ = false;    // the player was told a save failed
+  bool books_may_move_ = false;  // an input or a timer of play since the last look
   bool session_ended_ = false;
   QPointer<QWidget> books_window_;
   QPointer<HelpWindow> help_;
