@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QtTest>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "windows/art/image_store.hpp"
 #include "windows/machine/machine_view.hpp"
 #include "windows/machine/machine_window.hpp"
+#include "windows/machine/money_at_stake.hpp"
 #include "windows/screens/statistics_screen.hpp"
 
 using namespace plindle;
@@ -194,7 +196,11 @@ std::uint64_t env_number(const char* name, std::uint64_t fallback) {
 class WindowSoakTest : public QObject {
   Q_OBJECT
  private Q_SLOTS:
-  void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+  void initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    // New with money at stake would wait for the player's answer.
+    QSettings().setValue(kAskMoneyAtStakeKey, false);
+  }
 
   // Seeds on books of every kind in turn; PLINDLE_WINDOW_SOAK_EVENTS and
   // PLINDLE_WINDOW_SOAK_SEEDS make a longer run.

@@ -3,6 +3,7 @@
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -26,6 +27,7 @@
 #include "windows/machine/full_screen.hpp"
 #include "windows/machine/machine_accessible.hpp"
 #include "windows/machine/machine_view.hpp"
+#include "windows/machine/money_at_stake.hpp"
 #include "windows/machine/session_recorder.hpp"
 #include "windows/screens/about_window.hpp"
 #include "windows/screens/help_window.hpp"
@@ -374,6 +376,24 @@ bool MachineWindow::end_session() {
   return ok;
 }
 
+bool MachineWindow::player_agrees(MenuId item) {
+  if (!QSettings().value(kAskMoneyAtStakeKey, true).toBool()) return true;
+  catch_up();
+  const QString question = money_at_stake_question(m_, item);
+  if (question.isEmpty()) return true;
+  QMessageBox box(QMessageBox::Question, kTitle, question, QMessageBox::Yes | QMessageBox::No,
+                  this);
+  box.setObjectName("moneyAtStake");
+  box.setDefaultButton(QMessageBox::No);  // the safe answer
+  box.setEscapeButton(QMessageBox::No);
+  auto* never = new QCheckBox("Do not ask again", &box);
+  box.setCheckBox(never);
+  const bool yes = box.exec() == QMessageBox::Yes;
+  if (never->isChecked()) QSettings().setValue(kAskMoneyAtStakeKey, false);
+  // The machine went on meanwhile: what it does now is asked of it as it stands.
+  return yes && open_for_input();
+}
+
 bool MachineWindow::open_for_input() const {
   return !m_.ended && !session_ended_;
 }
@@ -442,6 +462,10 @@ void MachineWindow::click(SlotId s) {
 
 void MachineWindow::choose(MenuId item) {
   if (!open_for_input()) return;
+  if (!player_agrees(item)) {
+    sync_menu();
+    return;
+  }
   catch_up();
   books_may_move_ = true;
   record("click " + std::string(menu_item(item).name));
@@ -494,6 +518,11 @@ void MachineWindow::centre_on_screen() {
 }
 
 void MachineWindow::closeEvent(QCloseEvent* event) {
+  // The close box leaves like Exit, and asks like it.
+  if (open_for_input() && !closing_ && !player_agrees(MenuId::exgam)) {
+    event->ignore();
+    return;
+  }
   if (open_for_input() && !closing_) {
     // The close box saves and ends the machine like Exit.
     catch_up();

@@ -157,6 +157,9 @@ class MachineWindow : public QMainWindow, public Dialogs, public Shell {
   void keep_time();
   // Saves the books when the machine has come back to rest with new ones.
   void keep_books_at_rest();
+  // Exit and New with money at stake ask the player first (unless they
+  // said not to ask again); true to go on.
+  bool player_agrees(MenuId item);
   // Whether an input may still reach the machine: not after it ended.
   bool open_for_input() const;
   // An input for the session's script, when one is recorded.
