@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -75,11 +74,14 @@ void AboutWindow::system_info() {
   }
   Q_EMIT system_info_unavailable();
   if (!show_messages) return;
-  QMessageBox box(QMessageBox::NoIcon, "About Plindle",
-                  QString::fromUtf8(kSystemInfoUnavailable.data(),
-                                    static_cast<qsizetype>(kSystemInfoUnavailable.size())),
-                  QMessageBox::Ok, this);
-  box.exec();
+  // No tool to start: the facts in a window of our own, never a dead end.
+  if (!info_) {
+    info_ = new SystemInfoWindow(facts ? facts() : SystemFacts{}, this);
+    info_->setAttribute(Qt::WA_DeleteOnClose);
+  }
+  info_->show();
+  info_->raise();
+  info_->activateWindow();
 }
 
 }  // namespace plindle

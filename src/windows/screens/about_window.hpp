@@ -3,9 +3,12 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
+#include <functional>
 #include <memory>
 
 #include "platform/system_info.hpp"
+#include "windows/screens/system_info_window.hpp"
 
 class QLabel;
 class QPushButton;
@@ -22,10 +25,15 @@ class AboutWindow : public QDialog {
   QLabel* version_label() const { return version_; }
   QPushButton* system_info_button() const { return sysinfo_; }
 
-  // System Info: starts the tool the registry names, or says it is unavailable.
+  // System Info: starts the tool the registry names; without one (as on
+  // this platform) shows this machine's facts in a window of our own.
   void system_info();
-  // Whether System Info shows its message box (tests watch the signal instead).
+  // Whether System Info shows its window (tests watch the signal instead).
   bool show_messages = true;
+  // The facts the window shows beyond Qt's own (set by the machine window).
+  std::function<SystemFacts()> facts;
+  // The facts window, once shown.
+  SystemInfoWindow* system_info_window() const { return info_.data(); }
 
  Q_SIGNALS:
   // For tests: what System Info did.
@@ -37,6 +45,7 @@ class AboutWindow : public QDialog {
   QLabel* title_ = nullptr;
   QLabel* version_ = nullptr;
   QPushButton* sysinfo_ = nullptr;
+  QPointer<SystemInfoWindow> info_;
 };
 
 }  // namespace plindle
