@@ -14,6 +14,7 @@
 #include <QtTest>
 #include <set>
 
+#include "windows/desktop/desktop_open.hpp"
 #include "windows/screens/help_window.hpp"
 
 using namespace plindle;
@@ -229,6 +230,68 @@ class HelpWindowTest : public QObject {
     QCOMPARE(none.opened.size(), 1);
     QVERIFY(w.status_line()->text().contains(
         QDir::toNativeSeparators(QFileInfo(kPage).absoluteFilePath())));
+  }
+
+  // A desktop without a launcher or browser: Open in Browser says so in the
+  // help window, and nothing reaches the terminal.
+  void noBrowserIsSaidInTheWindowOnly() {
+    QTemporaryDir empty;
+    const QByteArray path = qgetenv("PATH"), browser = qgetenv("BROWSER");
+    qputenv("PATH", empty.path().toLocal8Bit());
+    qunsetenv("BROWSER");
+    qunsetenv("DEFAULT_BROWSER");
+    static QStringList noted;
+    noted.clear();
+    QtMessageHandler before = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { noted << text; });
+    const QUrl page = QUrl::fromLocalFile(QFileInfo(kPage).absoluteFilePath());
+    QVERIFY(!desktop_can_open(page));
+    QVERIFY(!desktop_can_open(QUrl("https://example.org/")));
+    {
+      HelpWindow w(kPage);
+      QTest::mouseClick(w.open_in_browser_button(), Qt::LeftButton);
+      QVERIFY2(w.status_line()->text().startsWith("No browser could be started"),
+               qPrintable(w.status_line()->text()));
+    }
+    // A launcher on the path is enough for the page; a named browser for the web.
+    QFile launcher(empty.filePath("xdg-open"));
+    QVERIFY(launcher.open(QIODevice::WriteOnly));
+    launcher.write("#!/bin/sh\n");
+    launcher.close();
+    launcher.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    QVERIFY(desktop_can_open(page));
+    launcher.remove();
+    qputenv("BROWSER", "a-browser");
+    QVERIFY(desktop_can_open(QUrl("https://example.org/")));
+    QVERIFY(!desktop_can_open(page));
+    qInstallMessageHandler(before);
+    qputenv("PATH", path);
+    if (browser.isNull())
+      qunsetenv("BROWSER");
+    else
+      qputenv("BROWSER", browser);
+    QVERIFY2(noted.isEmpty(), qPrintable(noted.join('\n')));
+  }
+
+  // At its narrowest the page still reads without a sideways scroll bar.
+  void theNarrowestWindowNeedsNoSidewaysScrolling() {
+    HelpWindow w(kPage);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.resize(w.minimumSizeHint().boundedTo(QSize(1, 1)).expandedTo(w.minimumSize()));
+    QApplication::processEvents();
+    QVERIFY2(w.width() < 540, qPrintable(QString::number(w.width())));  // the picture's width
+    QCOMPARE(w.browser()->horizontalScrollBar()->maximum(), 0);
+    // Wide again, the picture is back at the page's own size.
+    w.resize(900, 700);
+    QApplication::processEvents();
+    QCOMPARE(w.browser()->horizontalScrollBar()->maximum(), 0);
+    bool full = false;
+    for (QTextBlock b = w.browser()->document()->begin(); b.isValid(); b = b.next())
+      for (auto it = b.begin(); !it.atEnd(); ++it)
+        if (it.fragment().charFormat().isImageFormat())
+          full = full || it.fragment().charFormat().toImageFormat().width() == 540;
+    QVERIFY(full);
   }
 
   void closeAndEscHideTheWindowForTheNextOpening() {

@@ -296,6 +296,28 @@ class KeysTest : public QObject {
 
   // The tooltips of the buttons and the help page name the keys in use, also
   // when the help is already open.
+  // Ctrl+B opens Books; Ctrl+M switches the machine's sound on and off
+  // through its own Sound On and Sound Off; the help page lists both.
+  void booksAndSwitchingSoundHaveKeys() {
+    Fixture f;
+    f.press(Qt::CTRL | Qt::Key_B);
+    QVERIFY(f.window.books_window() && f.window.books_window()->isVisible());
+    f.window.books_window()->close();
+    f.activate();
+    QVERIFY(!f.m.is_checked(MenuId::soundon));  // no machine file: neither is checked
+    f.press(Qt::CTRL | Qt::Key_M);
+    QVERIFY(f.m.is_checked(MenuId::soundon));
+    QCOMPARE(f.m.sound, Word::on);
+    f.press(Qt::CTRL | Qt::Key_M);
+    QVERIFY(f.m.is_checked(MenuId::soundoff));
+    QCOMPARE(f.m.sound, Word::off);
+    const QString page = with_keys("<table><!-- more keys --></table>", current_keys());
+    QVERIFY2(page.contains("<kbd>Ctrl</kbd>+<kbd>B</kbd></td><td>Game &rarr; Books"),
+             qPrintable(page));
+    QVERIFY2(page.contains("<kbd>Ctrl</kbd>+<kbd>M</kbd></td><td>Options &rarr; Switch Sound"),
+             qPrintable(page));
+  }
+
   void tooltipsAndTheHelpShowTheKeysInUse() {
     Fixture f;
     f.window.open_help();

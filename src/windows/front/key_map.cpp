@@ -37,7 +37,11 @@ std::vector<KeyCommand> make_commands() {
     }
     c.push_back({qt(info.name), qt(info.menu) + " > " + qt(info.caption), std::nullopt, key});
     // The window's own commands, where its menus show them.
-    if (id == MenuId::statscreen) c.push_back({"mnuBooks", "Game > Books", std::nullopt, {}});
+    if (id == MenuId::statscreen)
+      c.push_back({"mnuBooks", "Game > Books", std::nullopt, QKeySequence(Qt::CTRL | Qt::Key_B)});
+    if (id == MenuId::soundoff)
+      c.push_back({"mnuSwitchSound", "Options > Switch Sound", std::nullopt,
+                   QKeySequence(Qt::CTRL | Qt::Key_M)});
     if (id == MenuId::exgam)
       c.push_back({"mnuFullScreen", "View > Full Screen", std::nullopt, QKeySequence(Qt::Key_F11)});
     if (id == MenuId::floff) c.push_back({"mnuKeys", "Options > Keys...", std::nullopt, {}});
