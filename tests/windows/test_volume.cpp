@@ -1,6 +1,7 @@
-// Options > Volume: the chosen step reaches every cue's effect, in even
-// steps of loudness; it is kept in Qt's settings for the next window and
-// cue player, and never touches the machine, its Sound On/Off or game.dat.
+// Options > Volume: the chosen step reaches the cues as the output plays
+// them, in even steps of loudness; it is kept in Qt's settings for the next
+// window and cue player, and never touches the machine, its Sound On/Off or
+// game.dat. The output is captured by OpenAL Soft's wave writer.
 #include <QAction>
 #include <QActionGroup>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <memory>
 
+#include "cue_capture.hpp"
 #include "front_end_recorder.hpp"
 #include "machine/front_end.hpp"
 #include "machine/saved_file.hpp"
@@ -22,9 +24,7 @@ using namespace plindle;
 
 namespace {
 
-QString sounds() {
-  return qEnvironmentVariable("PLINDLE_SOUNDS_DIR");
-}
+using capture::sounds;
 
 // A started machine in its window with the built cues, as the program has them.
 struct Fixture {
@@ -48,17 +48,8 @@ struct Fixture {
       if (window.findChild<QAction*>(QString("mnuVolume%1").arg(step))->isChecked()) return step;
     return 0;
   }
-  // Every loaded cue's level, which must be one and the same.
-  float level() {
-    float seen = -1;
-    for (std::size_t i = 0; i < kCueCount; ++i) {
-      const auto cue = static_cast<Cue>(i);
-      if (!cues.loaded(cue)) continue;
-      if (seen >= 0 && cues.effect_level(cue) != seen) return -1;
-      seen = cues.effect_level(cue);
-    }
-    return seen;
-  }
+  // The gain the output reports for the cues.
+  float level() { return cues.gain(); }
 
   FrontEndRecorder silent;
   Machine m;
@@ -67,7 +58,7 @@ struct Fixture {
   MachineWindow window;
 };
 
-double decibels(float level) {
+double decibels(double level) {
   return 20 * std::log10(level);
 }
 
@@ -81,16 +72,58 @@ class VolumeTest : public QObject {
     QCoreApplication::setOrganizationName("Plindle");
     QCoreApplication::setApplicationName("plindle-test-volume");
     QVERIFY2(!sounds().isEmpty(), "the tests name the built sounds folder");
+    QVERIFY(capture_dir_.isValid());
+    QVERIFY(capture::use_wave_writer(capture_dir_.path(), captured()));
   }
   void init() { QSettings().clear(); }
   void cleanupTestCase() { QSettings().clear(); }
 
+  // Each step heard in the cues: a cue sent after each choice is in the
+  // output at the step's gain (within 1%), whole, and each step sounds at
+  // least 3 dB below the one above it.
+  void theStepsAreHeardInTheCues() {
+    capture::CueFiles files;
+    std::vector<capture::Sent> sent;
+    std::vector<double> gains;
+    {
+      Fixture f;
+      QVERIFY(f.cues.sounding());
+      capture::TimedCues timed(f.cues);
+      for (auto step = kVolumeSteps.rbegin(); step != kVolumeSteps.rend(); ++step) {
+        f.choose(*step);
+        timed.play(Cue::start);
+        gains.push_back(CuePlayer::level(*step));
+        QTest::qWait(files.ms(Cue::start) + 40);
+      }
+      sent = timed.sent;
+    }
+    std::string error;
+    const std::optional<WaveSound> out = read_wave(captured().toStdString(), &error);
+    QVERIFY2(out, error.c_str());
+    const std::vector<capture::Heard> heard =
+        capture::hear(*out, sent, files, gains, out->rate / 10);
+    for (std::size_t i = 0; i < heard.size(); ++i) {
+      const int step = kVolumeSteps[kVolumeSteps.size() - 1 - i];
+      const QString what = QString("%1%: gain %2 heard, %3 chosen, %4% of the cue")
+                               .arg(step)
+                               .arg(heard[i].gain)
+                               .arg(gains[i])
+                               .arg(100 * heard[i].present);
+      QVERIFY2(heard[i].start >= 0, qPrintable(what));
+      QVERIFY2(std::abs(heard[i].gain - gains[i]) <= 0.01 * gains[i], qPrintable(what));
+      QVERIFY2(heard[i].present >= 0.95, qPrintable(what));
+      if (i > 0)
+        QVERIFY2(decibels(heard[i - 1].gain) - decibels(heard[i].gain) >= 3, qPrintable(what));
+    }
+  }
+
   // Full loudness at first; each step down is clearly quieter (3 dB at the
-  // least, where a linear level would change by 2 dB from 80% to 100%), for
-  // every cue alike; one step is checked. The machine's sound stays its own.
+  // least, where a linear level would change by 2 dB from 80% to 100%), as
+  // the output reports its gain; one step is checked. The machine's sound
+  // stays its own.
   void theChosenStepReachesEveryCue() {
     Fixture f;
-    QTRY_VERIFY(f.cues.loaded(Cue::reelstop));
+    QVERIFY(f.cues.sounding());
     QCOMPARE(f.checked(), 100);
     QCOMPARE(f.level(), 1.0f);
     float louder = f.level();
@@ -148,6 +181,10 @@ class VolumeTest : public QObject {
     QVERIFY(!saved[0].isEmpty());
     QCOMPARE(saved[1], saved[0]);
   }
+
+ private:
+  QString captured() const { return capture_dir_.filePath("out.wav"); }
+  QTemporaryDir capture_dir_;
 };
 
 QTEST_MAIN(VolumeTest)

@@ -1,8 +1,9 @@
-// The machine's cues through Qt Multimedia: one preloaded sound effect a cue,
-// at the volume the player chose (Options > Volume, kept in Qt's settings).
+// The machine's cues through OpenAL Soft: one output opened at start and kept
+// open while the machine runs, every cue loaded into it at once, so that a
+// cue starts with its first sample and never waits for a stream to open. The
+// volume is the player's choice (Options > Volume, kept in Qt's settings).
 #pragma once
 
-#include <QObject>
 #include <QString>
 #include <array>
 #include <memory>
@@ -10,34 +11,38 @@
 #include "ground/cues.hpp"
 #include "ground/hooks.hpp"
 
-class QSoundEffect;
-
 namespace plindle {
 
 class CuePlayer : public CueSink {
  public:
-  // Loads every cue file from `folder` at once, so the first play is not late.
-  // A missing or unreadable file, or no audio device, stays silent.
+  // Reads every cue file in `folder` and opens the desktop's default output
+  // with all of them loaded. A missing or unreadable file is a silent cue; no
+  // output is a silent machine, said once through Qt's notes.
   explicit CuePlayer(const QString& folder);
   ~CuePlayer() override;
+  CuePlayer(const CuePlayer&) = delete;
+  CuePlayer& operator=(const CuePlayer&) = delete;
 
   // Plays a cue, cutting off the one playing; returns at once.
   void play(Cue cue) override;
 
-  // The cues whose files loaded (for the program's own checks and tests).
+  // The cues whose files read as sounds.
   bool loaded(Cue cue) const;
+  // Whether an output is open: without one every cue is silent.
+  bool sounding() const { return output_ != nullptr; }
 
   // How loud every cue plays: a share of its full loudness, in percent.
   void set_volume(int percent);
   int volume() const { return volume_; }
-  // The level (QSoundEffect's linear volume) of a share of the loudness.
+  // The gain (a linear amplitude) of a share of the loudness.
   static float level(int percent);
-  // The level a cue's effect is set to (0 for a cue without a file).
-  float effect_level(Cue cue) const;
+  // The gain the output plays cues at, as it reports it (0 without an output).
+  float gain() const;
 
  private:
-  std::array<std::unique_ptr<QSoundEffect>, kCueCount> effects_;
-  QSoundEffect* playing_ = nullptr;
+  struct Output;
+  std::unique_ptr<Output> output_;
+  std::array<bool, kCueCount> loaded_{};
   int volume_ = 100;
 };
 
