@@ -10,7 +10,6 @@
 #include <QtGlobal>
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -62,22 +61,23 @@ std::vector<ALshort> pcm16(const WaveSound& sound) {
 }  // namespace
 
 CuePlayer::CuePlayer(const QString& folder) {
-  // OpenAL Soft writes its errors to standard error; the machine says what
-  // matters in Qt's notes instead. An ALSOFT_LOGLEVEL already set wins.
-  setenv("ALSOFT_LOGLEVEL", "0", 0);
-
   std::array<std::optional<WaveSound>, kCueCount> sounds;
   const QDir dir(folder);
   for (std::size_t i = 0; i < kCueCount; ++i) {
     const std::string_view name = cue_file(static_cast<Cue>(i));
     const QString path =
         dir.filePath(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
-    sounds[i] = read_wave(QFile::encodeName(path).toStdString(), nullptr);
+    std::string error;
+    sounds[i] = read_wave(QFile::encodeName(path).toStdString(), &error);
     loaded_[i] = sounds[i].has_value();  // a missing or unreadable cue is simply silent
+    if (!loaded_[i]) qInfo("The cue %s is silent: %s", qPrintable(path), error.c_str());
   }
 
   auto output = std::make_unique<Output>();
-  StandardErrorCatch catcher;  // a library without a device to open says so at length
+  // OpenAL Soft reads its settings and loads its back ends at the first call,
+  // and it and ALSA say at length on standard error what they could not open:
+  // caught here, and said in Qt's notes instead.
+  StandardErrorCatch catcher;
   // No name: the desktop's default output.
   output->device = alcOpenDevice(nullptr);
   if (output->device) output->context = alcCreateContext(output->device, nullptr);
@@ -172,6 +172,12 @@ int kept_volume() {
 
 void keep_volume(int percent) {
   QSettings().setValue(kVolumeKey, percent);
+}
+
+QString CuePlayer::output_name() const {
+  if (!output_) return "none: no sound device answered, the machine plays silently";
+  const ALCchar* name = alcGetString(output_->device, ALC_DEVICE_SPECIFIER);
+  return QString::fromUtf8(name && *name ? name : "the default output") + " (OpenAL Soft)";
 }
 
 }  // namespace plindle
