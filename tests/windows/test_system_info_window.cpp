@@ -12,6 +12,7 @@
 #include "machine/front_end.hpp"
 #include "machine/saved_file.hpp"
 #include "windows/art/image_store.hpp"
+#include "windows/desktop/cue_player.hpp"
 #include "windows/machine/machine_window.hpp"
 #include "windows/screens/about_window.hpp"
 #include "windows/screens/system_info_window.hpp"
@@ -71,9 +72,25 @@ class SystemInfoWindowTest : public QObject {
     QApplication::clipboard()->clear();
     info->findChild<QPushButton*>("systemInfoCopy")->click();
     QCOMPARE(QApplication::clipboard()->text(), info->text());
+    QVERIFY2(info->text().contains("Sound output: none (no cue player)"), qPrintable(info->text()));
     // Asked again, the same window comes forward.
     about->system_info_button()->click();
     QCOMPARE(about->system_info_window(), info);
+  }
+
+  // The sound output in use is the one the cue player opened.
+  void theSoundOutputIsTheCuePlayers() {
+    qputenv("ALSOFT_DRIVERS", "null");  // the sound library's output that plays to nothing
+    CuePlayer cues(qEnvironmentVariable("PLINDLE_SOUNDS_DIR"));
+    qunsetenv("ALSOFT_DRIVERS");
+    QVERIFY(cues.sounding());
+    Machine m;
+    ImageStore images;
+    MachineWindow window(m, images, 1);
+    window.set_cue_player(&cues);
+    QVERIFY2(window.system_facts().sound_output.endsWith("(OpenAL Soft)"),
+             qPrintable(window.system_facts().sound_output));
+    QVERIFY(!window.system_facts().sound_output.startsWith("none"));
   }
 };
 

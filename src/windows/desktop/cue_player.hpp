@@ -38,6 +38,9 @@ class CuePlayer : public CueSink {
   static float level(int percent);
   // The gain the output plays cues at, as it reports it (0 without an output).
   float gain() const;
+  // The output the cues play through, as the sound library names it (for
+  // System Info); what stands instead when there is none.
+  QString output_name() const;
 
  private:
   struct Output;
