@@ -1,4 +1,4 @@
-// View > Full Screen on a square and a wide screen: the machine at the
+// View > Full Screen on a square, a wide and a large screen: the machine at the
 // largest scale that fits, centred and drawn sharp at that scale; a click,
 // a tooltip and the focus ring where the scaled buttons stand; the menu bar
 // back on Alt or at the top edge; F11 and Esc leave it with the zoom, size
@@ -108,7 +108,7 @@ class FullScreenTest : public QObject {
     QStandardPaths::setTestModeEnabled(true);
     QCoreApplication::setOrganizationName("Plindle");
     QCoreApplication::setApplicationName("plindle-test-full-screen");
-    QVERIFY2(screen_named("Square") && screen_named("Wide"),
+    QVERIFY2(screen_named("Square") && screen_named("Wide") && screen_named("Wall"),
              "the test's screens come from screens-full-screen.json");
   }
   void init() {
@@ -234,7 +234,8 @@ class FullScreenTest : public QObject {
     QTest::addColumn<int>("key");
     QTest::newRow("F11 on 1280x1024 at 100%") << "Square" << 1.0 << int(Qt::Key_F11);
     QTest::newRow("Esc on 1280x1024 at 150%") << "Square" << 1.5 << int(Qt::Key_Escape);
-    QTest::newRow("F11 on 1920x1080 at 200%") << "Wide" << 2.0 << int(Qt::Key_F11);
+    // 200% needs more than 1920 x 1080: the larger screen has room for it.
+    QTest::newRow("F11 on 2560x1440 at 200%") << "Wall" << 2.0 << int(Qt::Key_F11);
     QTest::newRow("Esc on 1920x1080 at 100%") << "Wide" << 1.0 << int(Qt::Key_Escape);
   }
   void leavingBringsBackZoomSizeAndPlace() {

@@ -1,6 +1,8 @@
 // The Books window and the history it draws.
 #include "windows/charts/books_window.hpp"
 
+#include <QKeyEvent>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "machine/front_end.hpp"
@@ -11,6 +13,13 @@ namespace {
 
 // A few repaints a second at most, however fast the games go.
 constexpr int kRedrawMs = 250;
+
+// The charts read best at this size; below their least they scroll. The
+// window may be lower than the charts, to find room around the machine on a
+// small screen, but no narrower: a chart scrolled sideways reads badly.
+constexpr QSize kBooksSize(900, 860);
+constexpr QSize kChartsLeast(360, 560);
+constexpr QSize kWindowLeast(380, 300);
 
 std::uint64_t repeats_taken(const Machine& m) {
   return m.tally.repeats_taken[0];
@@ -79,9 +88,16 @@ BooksWindow::BooksWindow(const BooksHistory& history, QWidget* parent)
   setObjectName("frmBooks");
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  charts_ = new BooksCharts(this);
-  layout->addWidget(charts_);
-  resize(900, 860);
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName("booksScroll");
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  charts_ = new BooksCharts(scroll);
+  charts_->setMinimumSize(kChartsLeast);
+  scroll->setWidget(charts_);
+  layout->addWidget(scroll);
+  setMinimumSize(kWindowLeast);
+  resize(kBooksSize);
   timer_.setInterval(kRedrawMs);
   connect(&timer_, &QTimer::timeout, this, [this] { update_charts(); });
 }
@@ -106,6 +122,18 @@ void BooksWindow::showEvent(QShowEvent* event) {
 void BooksWindow::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
   timer_.stop();
+}
+
+QSize BooksWindow::sizeHint() const {
+  return kBooksSize;
+}
+
+void BooksWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && !(event->modifiers() & ~Qt::KeypadModifier)) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 }  // namespace plindle

@@ -46,7 +46,12 @@ class BooksHistory {
 class BooksWindow : public QWidget {
  public:
   // A window of its own over `parent`, drawing `history` (which must outlive it).
+  // Smaller than the charts (a small screen beside the machine), it scrolls
+  // them; Esc closes it.
   BooksWindow(const BooksHistory& history, QWidget* parent);
+
+  // The size it asks for where the screen has room.
+  QSize sizeHint() const override;
 
   // Draws the points gathered since the last look; the window does so by
   // itself a few times a second while it is shown.
@@ -56,6 +61,7 @@ class BooksWindow : public QWidget {
  protected:
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   const BooksHistory& history_;

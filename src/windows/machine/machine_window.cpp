@@ -22,6 +22,7 @@
 #include "windows/desktop/program_paths.hpp"
 #include "windows/desktop/qt_text.hpp"
 #include "windows/front/key_map.hpp"
+#include "windows/front/layout.hpp"
 #include "windows/front/slot_help.hpp"
 #include "windows/machine/books_keeper.hpp"
 #include "windows/machine/full_screen.hpp"
@@ -29,6 +30,7 @@
 #include "windows/machine/machine_view.hpp"
 #include "windows/machine/money_at_stake.hpp"
 #include "windows/machine/session_recorder.hpp"
+#include "windows/machine/zoom_fit.hpp"
 #include "windows/screens/about_window.hpp"
 #include "windows/screens/help_window.hpp"
 #include "windows/screens/keys_dialog.hpp"
@@ -68,8 +70,6 @@ const char* caption_with_mnemonic(MenuId id) {
     default: return "";
   }
 }
-
-constexpr double kZooms[] = {1.0, 1.5, 2.0};
 
 }  // namespace
 
@@ -134,6 +134,12 @@ void MachineWindow::build_menus() {
       connect(record_action_, &QAction::triggered, this, [this] { toggle_recording(); });
     }
     if (id == MenuId::soundoff) {
+      // One key for the sound: the machine's Sound On or Off, whichever it is not.
+      QAction* switch_sound = menu->addAction("Sw&itch Sound");
+      switch_sound->setObjectName("mnuSwitchSound");
+      connect(switch_sound, &QAction::triggered, this, [this] {
+        choose(m_.is_checked(MenuId::soundon) ? MenuId::soundoff : MenuId::soundon);
+      });
       // How loud the cues play: the window's own, beside the machine's Sound On and Off.
       QMenu* volume_menu = menu->addMenu("&Volume");
       volume_menu->menuAction()->setObjectName("mnuVolume");
@@ -162,6 +168,10 @@ void MachineWindow::build_menus() {
       // The window's own preference, beside the machine's options.
       menu->addSeparator();
       QMenu* zoom_menu = menu->addMenu("&Zoom");
+      zoom_menu->menuAction()->setObjectName("mnuZoom");
+      // A greyed zoom says why in its tooltip.
+      zoom_menu->setToolTipsVisible(true);
+      connect(zoom_menu, &QMenu::aboutToShow, this, [this] { offer_zooms(); });
       zoom_group_ = new QActionGroup(this);
       for (double z : kZooms) {
         QAction* za = zoom_menu->addAction(QString("%1%").arg(static_cast<int>(z * 100)));
@@ -215,6 +225,43 @@ void MachineWindow::set_zoom(double zoom) {
   // Grown where it stands, the window is moved back onto its screen: Start,
   // Coins and the nudges must stay within reach.
   if (isVisible()) keep_on_screen(this);
+  offer_zooms();
+}
+
+int MachineWindow::menu_bar_height() const {
+  // As the window lays it out over the machine at 100%, hidden or not.
+  const int height = menuBar()->heightForWidth(kClientWidth);
+  return height >= 0 ? height : menuBar()->sizeHint().height();
+}
+
+void MachineWindow::offer_zooms() {
+  if (!zoom_group_) return;
+  const QRect free = available_for(this);
+  const QMargins frame = expected_frame(this);
+  const int bar = menu_bar_height();
+  for (QAction* a : zoom_group_->actions()) {
+    const double z = a->data().toDouble();
+    const ZoomRoom room = room_for(z, bar, frame, free);
+    const bool offered = room.fits || z == kZooms[0];
+    a->setEnabled(offered);
+    a->setToolTip(offered ? QString() : room.why);
+  }
+}
+
+void MachineWindow::fit_zoom() {
+  const double z =
+      zoom_that_fits(zoom_, menu_bar_height(), expected_frame(this), available_for(this));
+  if (z != zoom_) set_zoom(z);
+}
+
+double MachineWindow::opening_zoom(double wanted, const QScreen* screen) {
+  if (!screen) return wanted;
+  // The menu bar as the window will have it: the same style and font.
+  QMenuBar bar;
+  bar.addMenu("&Game");
+  const int height = bar.heightForWidth(kClientWidth);
+  return zoom_that_fits(wanted, height >= 0 ? height : bar.sizeHint().height(), kept_frame(),
+                        screen->availableGeometry());
 }
 
 bool MachineWindow::draw_at(double scale, const QString& where) {
@@ -287,6 +334,9 @@ bool MachineWindow::kept_full_screen() {
 }
 
 void MachineWindow::show_as_left() {
+  // The zoom it comes back to from full screen fits too.
+  fit_on_show_ = true;
+  fit_zoom();
   if (kept_full_screen()) set_full_screen(true);
   show();
 }
@@ -502,6 +552,9 @@ void MachineWindow::keyPressEvent(QKeyEvent* event) {
 void MachineWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   drawing_.start();
+  framed_ = frame_margins(this);
+  remember_frame(this);
+  offer_zooms();
   // Centred on the screen when it first opens (opened full screen, when it
   // leaves full screen).
   if (centred_ || full_screen()) return;
@@ -509,11 +562,27 @@ void MachineWindow::showEvent(QShowEvent* event) {
   centre_on_screen();
 }
 
+void MachineWindow::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  offer_zooms();
+  // Some window managers frame a window only after it shows: with its title
+  // bar known, the window fits its screen again, title bar included.
+  const QMargins frame = frame_margins(this);
+  if (!isVisible() || full_screen() || frame.isNull() || frame == framed_) return;
+  framed_ = frame;
+  remember_frame(this);
+  if (fit_on_show_) fit_zoom();
+  keep_on_screen(this);
+}
+
 void MachineWindow::centre_on_screen() {
   if (QScreen* s = screen()) {
-    QRect frame = frameGeometry();
-    frame.moveCenter(s->availableGeometry().center());
-    move(frame.topLeft());
+    // Whole on the screen, title bar included; larger than its free area,
+    // at its top-left.
+    const QRect free = s->availableGeometry();
+    QRect frame = geometry().marginsAdded(expected_frame(this));
+    frame.moveCenter(free.center());
+    move(kept_on_screen(frame, free).topLeft());
   }
 }
 
@@ -626,7 +695,7 @@ void MachineWindow::open_help() {
   // The guide in a window of our own, beside the machine: it opens whether or
   // not the desktop has a browser; the browser is only its extra.
   if (!help_) help_ = new HelpWindow(help_page(), this);
-  help_->open_beside(this);
+  help_->open_beside(this, reels_and_buttons());
 }
 
 QWidget* MachineWindow::help_window() const {
@@ -687,6 +756,17 @@ QWidget* MachineWindow::statistics_window() const {
   return statistics_.data();
 }
 
+std::vector<QRect> MachineWindow::reels_and_buttons() const {
+  std::vector<QRect> rects;
+  for (std::size_t i = 0; i < kSlotCount; ++i) {
+    const auto s = static_cast<SlotId>(i);
+    if (!is_button(s) && s != SlotId::reel1 && s != SlotId::reel2 && s != SlotId::reel3) continue;
+    const QRect r = view_->slot_rect_at_zoom(s);
+    rects.emplace_back(view_->mapToGlobal(r.topLeft()), r.size());
+  }
+  return rects;
+}
+
 void MachineWindow::open_statistics() {
   if (!statistics_) {
     auto* stats = new StatisticsScreen(m_, images_, this);
@@ -706,7 +786,8 @@ void MachineWindow::open_statistics() {
     statistics_->installEventFilter(this);
   }
   static_cast<StatisticsScreen*>(statistics_.data())->refresh();
-  if (!statistics_->isVisible()) place_side_window(statistics_, this, kStatisticsPlace);
+  if (!statistics_->isVisible())
+    place_side_window(statistics_, this, kStatisticsPlace, reels_and_buttons());
   statistics_->show();
   statistics_->raise();
   statistics_->activateWindow();
@@ -717,7 +798,8 @@ void MachineWindow::open_books() {
     books_window_ = new BooksWindow(*books_, this);
     books_window_->installEventFilter(this);
   }
-  if (!books_window_->isVisible()) place_side_window(books_window_, this, kBooksPlace);
+  if (!books_window_->isVisible())
+    place_side_window(books_window_, this, kBooksPlace, reels_and_buttons());
   books_window_->show();
   books_window_->raise();
   books_window_->activateWindow();

@@ -4,10 +4,12 @@
 
 #include <QElapsedTimer>
 #include <QMainWindow>
+#include <QMargins>
 #include <QPointer>
 #include <QTimer>
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "machine/front_end.hpp"
 
@@ -15,6 +17,7 @@ class QAction;
 class QActionGroup;
 class QDialog;
 class QMessageBox;
+class QScreen;
 
 namespace plindle {
 
@@ -46,9 +49,15 @@ class MachineWindow : public QMainWindow, public Dialogs, public Shell {
   void refresh();
 
   // The zoom: 1, 1.5 or 2; the window stays fixed-size at it. Chosen in full
-  // screen, it is the window's when it leaves full screen.
+  // screen, it is the window's when it leaves full screen. Options > Zoom
+  // offers only the zooms its screen has room for, frame included (100%
+  // always), saying why of the others.
   void set_zoom(double zoom);
   double zoom() const;
+  // The zoom a window opens at on `screen` when the player wants `wanted`:
+  // the largest up to it that fits (the frame as a window of this program
+  // last had it).
+  static double opening_zoom(double wanted, const QScreen* screen);
 
   // View > Full Screen (F11; Esc leaves it unless a button has Esc): the
   // machine at the largest scale that fits its screen, centred on a dark
@@ -57,7 +66,8 @@ class MachineWindow : public QMainWindow, public Dialogs, public Shell {
   void set_full_screen(bool on);
   bool full_screen() const;
   // Shows the window as the player left the last one: full screen when it
-  // was (a cabinet stays a cabinet), else at its zoom where it opens.
+  // was (a cabinet stays a cabinet), else at its zoom where it opens, or the
+  // largest zoom that fits its screen when that one does not.
   void show_as_left();
   // Whether the player left the machine full screen (kept in Qt's settings).
   static bool kept_full_screen();
@@ -72,6 +82,9 @@ class MachineWindow : public QMainWindow, public Dialogs, public Shell {
   MachineView* view() const { return view_; }
   QAction* action(MenuId item) const { return actions_[static_cast<std::size_t>(item)]; }
   QWidget* statistics_window() const;
+  // The reels and the buttons where they stand on the screen: the side
+  // windows open beside the machine, and never over these.
+  std::vector<QRect> reels_and_buttons() const;
   // The Books window (once opened) and the history of this run it draws.
   void open_books();
   QWidget* books_window() const { return books_window_.data(); }
@@ -133,6 +146,7 @@ class MachineWindow : public QMainWindow, public Dialogs, public Shell {
   void keyPressEvent(QKeyEvent* event) override;
   void changeEvent(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -144,6 +158,11 @@ class MachineWindow : public QMainWindow, public Dialogs, public Shell {
   // the player told why when the pictures cannot be drawn at it.
   bool draw_at(double scale, const QString& where);
   void centre_on_screen();
+  // The zoom items greyed where the window's screen has no room for them.
+  void offer_zooms();
+  // The zoom brought down to the largest that fits the window's screen.
+  void fit_zoom();
+  int menu_bar_height() const;
   void choose_volume(int percent);
   void apply_keys();
   void click(SlotId s);
@@ -191,6 +210,11 @@ class MachineWindow : public QMainWindow, public Dialogs, public Shell {
   bool real_time_ = false;
   bool closing_ = false;
   bool centred_ = false;
+  // Opened as the player left it: the zoom fits the screen again when the
+  // window manager's frame arrives.
+  bool fit_on_show_ = false;
+  // The window manager's frame as last seen.
+  QMargins framed_;
   QPointer<QWidget> statistics_;
   QPointer<QWidget> about_;
   std::unique_ptr<BooksHistory> books_;

@@ -28,6 +28,7 @@
 #include "windows/desktop/program_paths.hpp"
 #include "windows/machine/machine_window.hpp"
 #include "windows/machine/session_recorder.hpp"
+#include "windows/machine/zoom_fit.hpp"
 #include "windows/program/data_folder.hpp"
 #include "windows/program/measure.hpp"
 #include "windows/screens/splash.hpp"
@@ -43,13 +44,6 @@ void fail(const QString& text) {
 // The machine file as delivered, installed with the program.
 std::filesystem::path factory_file() {
   return find_data_file("factory/game.dat").toStdString();
-}
-
-std::optional<double> parse_zoom(const QString& text) {
-  bool ok = false;
-  double z = text.endsWith('%') ? text.chopped(1).toDouble(&ok) / 100 : text.toDouble(&ok);
-  if (!ok || (z != 1 && z != 1.5 && z != 2)) return std::nullopt;
-  return z;
 }
 
 // Everything the played machine needs, in the order it is made.
@@ -304,7 +298,7 @@ int run_window_program(QApplication& app) {
   args.addOption(version_option);
   args.addOption({"data-dir", "The folder of the machine file game.dat.", "DIR"});
   args.addOption({"seed", "Make every draw reproducible.", "N"});
-  args.addOption({"zoom", "Window zoom: 100%, 150% or 200% (also 1, 1.5, 2).", "Z"});
+  args.addOption({"zoom", "Window zoom: 100, 150 or 200 (with or without %), or 1, 1.5, 2.", "Z"});
   args.addOption({"no-splash", "Open the machine at once, without the splash window."});
   args.addOption({"full-screen",
                   "Open the machine full screen (View > Full Screen); with --shot, its picture."});
@@ -350,13 +344,13 @@ int run_window_program(QApplication& app) {
 
   double zoom = QSettings().value("window/zoom", 1.0).toDouble();
   if (args.isSet("zoom")) {
-    auto z = parse_zoom(args.value("zoom"));
+    auto z = zoom_named(args.value("zoom"));
     if (!z) {
       fail("--zoom takes 100%, 150% or 200%");
       return 2;
     }
     zoom = *z;
-  } else if (!parse_zoom(QString::number(zoom))) {
+  } else if (zoom_named(QString::number(zoom)) != zoom) {
     zoom = 1;
   }
   std::optional<std::uint64_t> seed;
@@ -412,7 +406,9 @@ int run_window_program(QApplication& app) {
   if (args.isSet("measure")) return measure(app, zoom);
   PlayOptions options;
   if (args.isSet("data-dir")) options.data_dir = args.value("data-dir").toStdString();
-  options.zoom = zoom;
+  // Played, the window opens at the largest zoom up to the one wanted that
+  // its screen has room for; the one wanted stays kept for a larger screen.
+  options.zoom = MachineWindow::opening_zoom(zoom, app.primaryScreen());
   options.seed = seed;
   options.splash = !args.isSet("no-splash");
   options.full_screen = args.isSet("full-screen");

@@ -30,14 +30,10 @@ namespace {
 // tall as the screen allows.
 constexpr int kWidth = 700;
 constexpr int kHeight = 820;
-// Narrower than this beside the machine, it goes over the machine instead.
-constexpr int kMinWidth = 480;
-
-QMargins frame_margins(const QWidget* w) {
-  const QRect f = w->frameGeometry();
-  const QRect g = w->geometry();
-  return {g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom()};
-}
+// The least it is made beside or over the machine: narrower, the page reads
+// badly; over the machine's reels or buttons, the machine cannot be played.
+constexpr int kMinWidth = 380;
+constexpr int kMinHeight = 320;
 
 bool is_page(const QUrl& url) {
   const QString suffix = QFileInfo(url.toLocalFile()).suffix().toLower();
@@ -194,8 +190,8 @@ void HelpWindow::say(const QString& text) {
   status_->setText(text);
 }
 
-void HelpWindow::open_beside(QWidget* machine) {
-  if (!isVisible()) place_beside(machine);
+void HelpWindow::open_beside(QWidget* machine, const std::vector<QRect>& keep_clear) {
+  if (!isVisible()) place_beside(machine, keep_clear);
   setWindowState(windowState() & ~Qt::WindowMinimized);
   show();
   raise();
@@ -203,29 +199,18 @@ void HelpWindow::open_beside(QWidget* machine) {
   browser_->setFocus();
 }
 
-void HelpWindow::place_beside(QWidget* machine) {
+void HelpWindow::place_beside(QWidget* machine, const std::vector<QRect>& keep_clear) {
   QScreen* screen = machine ? machine->screen() : QGuiApplication::primaryScreen();
   if (!screen) return;
   const QRect available = screen->availableGeometry();
   // Our own frame once the window manager has framed us; until then, the
   // machine's, which the same window manager drew.
-  QMargins frame = frame_margins(this);
-  if (frame.isNull() && machine) frame = frame_margins(machine);
-  const int frame_w = frame.left() + frame.right();
-
-  // Sizes of the whole window, frame included. Narrower beside the machine
-  // rather than over it, as long as the page still reads well.
+  const QMargins frame = expected_frame(frame_margins(this).isNull() && machine ? machine : this);
   const QRect m = machine ? machine->frameGeometry() : QRect(available.center(), QSize(1, 1));
-  const int want = std::min(kWidth + frame_w, available.width());
-  const int least = std::min(kMinWidth + frame_w, want);
-  const int right_room = available.right() - m.right();
-  const int left_room = m.left() - available.left();
-  const int width = right_room >= least  ? std::min(want, right_room)
-                    : left_room >= least ? std::min(want, left_room)
-                                         : want;
-  const int height = std::min(kHeight + frame.top() + frame.bottom(), available.height());
-
-  const QRect placed = beside(m, QSize(width, height), available);
+  // Never smaller than the window may be made: a table or a word's width.
+  const QSize least = QSize(kMinWidth, kMinHeight).expandedTo(minimumSize());
+  const QRect placed = side_place(m, keep_clear, QSize(kWidth, kHeight).grownBy(frame),
+                                  least.grownBy(frame), available);
   move(placed.topLeft());
   resize(placed.size().shrunkBy(frame));
 }

@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -22,10 +23,12 @@ class HelpWindow : public QWidget {
 
   // Shows it and brings it to the front; placed beside `machine` whenever it
   // opens from hidden, so a window the player moved stays while it is open.
-  void open_beside(QWidget* machine);
+  void open_beside(QWidget* machine, const std::vector<QRect>& keep_clear = {});
   // Moves and sizes it next to `machine`: to its right when the screen has
-  // room, else to its left, else over it; always whole on the screen.
-  void place_beside(QWidget* machine);
+  // room, else to its left (narrower if need be), else over it where it
+  // covers least of it and none of `keep_clear` (the machine's reels and
+  // buttons, on the screen); always whole on the screen. Esc closes it.
+  void place_beside(QWidget* machine, const std::vector<QRect>& keep_clear = {});
 
   // Shows the page again with the keys in use (key_map.hpp) in its keys table.
   void keys_changed();

@@ -2,6 +2,7 @@
 #include "windows/screens/statistics_screen.hpp"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -123,6 +124,14 @@ void StatisticsScreen::closeEvent(QCloseEvent* event) {
   // The close box is Return: the window's timers stop with it.
   if (m_.stats.open) Q_EMIT pressed(Machine::StatsButton::back);
   event->accept();
+}
+
+void StatisticsScreen::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && !(event->modifiers() & ~Qt::KeypadModifier)) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 }  // namespace plindle
