@@ -15,6 +15,7 @@
 #include <QSettings>
 #include <cstdio>
 
+#include "machine/saved_file.hpp"
 #include "windows/art/image_store.hpp"
 #include "windows/charts/books_window.hpp"
 #include "windows/desktop/cue_player.hpp"
@@ -746,10 +747,25 @@ void MachineWindow::apply_keys() {
 }
 
 void MachineWindow::open_about() {
-  if (!about_) about_ = new AboutWindow(this);
+  if (!about_) {
+    auto* about = new AboutWindow(this);
+    about->facts = [this] { return system_facts(); };
+    about_ = about;
+  }
   about_->show();
   about_->raise();
   about_->activateWindow();
+}
+
+SystemFacts MachineWindow::system_facts() const {
+  SystemFacts facts;
+  facts.sound_output = cues_ ? cues_->output_name() : QStringLiteral("none (no cue player)");
+  if (const auto* file = dynamic_cast<const SavedFile*>(m_.file))
+    facts.data_folder = QString::fromStdString(file->path().parent_path().string());
+  else
+    facts.data_folder = "none: this machine is not saved";
+  facts.settings_file = QSettings().fileName();
+  return facts;
 }
 
 QWidget* MachineWindow::statistics_window() const {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "machine/front_end.hpp"
+#include "windows/screens/system_info_window.hpp"
 
 class QAction;
 class QActionGroup;
@@ -109,6 +110,10 @@ class MachineWindow : public QMainWindow, public Dialogs, public Shell {
   void open_statistics() override;
   void close_statistics() override;
   void end_program() override;
+
+  // What System Info shows beyond Qt's own facts: the sound output, the
+  // data folder, the settings file.
+  SystemFacts system_facts() const;
 
   // Where the help page is looked for.
   static QString help_page();

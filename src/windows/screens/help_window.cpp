@@ -1,7 +1,6 @@
 // The Help window.
 #include "windows/screens/help_window.hpp"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -16,9 +15,12 @@
 #include <QShortcut>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
+#include "windows/desktop/desktop_open.hpp"
 #include "windows/desktop/placement.hpp"
 #include "windows/front/key_map.hpp"
 
@@ -58,8 +60,7 @@ class KeysBrowser : public QTextBrowser {
 }  // namespace
 
 HelpWindow::HelpWindow(const QString& page, QWidget* parent)
-    : QWidget(parent, Qt::Window),
-      open_url([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {
+    : QWidget(parent, Qt::Window), open_url(open_on_desktop) {
   setObjectName("helpWindow");
   setWindowTitle("Plindle Help");
 
@@ -70,7 +71,10 @@ HelpWindow::HelpWindow(const QString& page, QWidget* parent)
   browser_->setOpenLinks(false);
   browser_->setOpenExternalLinks(false);
   connect(browser_, &QTextBrowser::anchorClicked, this, &HelpWindow::follow);
-  connect(browser_, &QTextBrowser::sourceChanged, this, &HelpWindow::smooth_pictures);
+  connect(browser_, &QTextBrowser::sourceChanged, this, [this] {
+    fit_minimum_width();
+    smooth_pictures();
+  });
   // A link out shows where it leads while the pointer is on it.
   connect(browser_, &QTextBrowser::highlighted, this, [this](const QUrl& link) {
     const QUrl url = page_url_.resolved(link);
@@ -126,6 +130,82 @@ HelpWindow::HelpWindow(const QString& page, QWidget* parent)
     open_in_browser_->setEnabled(false);
   }
   resize(kWidth, kHeight);
+  // The page's pictures follow the window's width, and the window is never
+  // narrower than the page's tables and words: it never scrolls sideways.
+  fit_minimum_width();
+  browser_->viewport()->installEventFilter(this);
+}
+
+bool HelpWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == browser_->viewport() && event->type() == QEvent::Resize) fit_pictures();
+  return QWidget::eventFilter(watched, event);
+}
+
+void HelpWindow::fit_minimum_width() {
+  // The page laid out as narrow as it goes, its pictures small: the width
+  // of its widest table or word.
+  QTextDocument* doc = browser_->document();
+  const qreal text_width = doc->textWidth();
+  size_pictures(64);
+  doc->setTextWidth(1);
+  const int page = static_cast<int>(std::ceil(doc->size().width()));
+  doc->setTextWidth(text_width);
+  const QMargins m = layout()->contentsMargins();
+  const int chrome = 2 * browser_->frameWidth() +
+                     browser_->verticalScrollBar()->sizeHint().width() + m.left() + m.right();
+  setMinimumSize(std::max(kMinWidth, page + chrome), kMinHeight);
+  fit_pictures();
+}
+
+void HelpWindow::fit_pictures() {
+  QTextDocument* doc = browser_->document();
+  const int shown = browser_->viewport()->width();
+  // The browser lays the page out at its viewport's width; from a resize,
+  // before it has: laid out here at the new width.
+  if (shown <= 0) return;
+  doc->setTextWidth(shown);
+  // The width a picture may take: the page's, less its margins; what the
+  // page's own indents take besides is found by laying it out.
+  double room = shown - 2 * doc->documentMargin() - 2;
+  bool changed = false;
+  for (int pass = 0; pass < 3 && room > 40; ++pass) {
+    changed = size_pictures(room) || changed;
+    const double over = doc->size().width() - shown;
+    if (over <= 0) break;
+    room -= over;
+  }
+  if (changed) smooth_pictures();
+}
+
+bool HelpWindow::size_pictures(double room) {
+  QTextDocument* doc = browser_->document();
+  // The width the page gives a picture, kept the first time it is seen.
+  constexpr int kNaturalWidth = QTextFormat::UserProperty + 1;
+  constexpr int kNaturalHeight = QTextFormat::UserProperty + 2;
+  bool changed = false;
+  for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      if (!fragment.charFormat().isImageFormat()) continue;
+      QTextImageFormat f = fragment.charFormat().toImageFormat();
+      if (!f.hasProperty(kNaturalWidth)) {
+        if (f.width() <= 0) continue;
+        f.setProperty(kNaturalWidth, f.width());
+        f.setProperty(kNaturalHeight, f.height());
+      }
+      const double natural = f.doubleProperty(kNaturalWidth);
+      const double width = std::floor(std::min(natural, room));
+      if (width == f.width()) continue;
+      const double natural_height = f.doubleProperty(kNaturalHeight);
+      f.setWidth(width);
+      if (natural_height > 0) f.setHeight(natural_height * width / natural);
+      QTextCursor c(doc);
+      c.setPosition(fragment.position());
+      c.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+      c.setCharFormat(f);
+      changed = true;
+    }
+  return changed;
 }
 
 void HelpWindow::keys_changed() {
@@ -181,7 +261,7 @@ void HelpWindow::smooth_pictures() {
 void HelpWindow::open_in_browser() {
   if (!found_) return;
   if (!open_url(page_url_))
-    say("No browser could be started. The page is " +
+    say("No browser could be started on this desktop. The page is " +
         QDir::toNativeSeparators(page_url_.toLocalFile()));
 }
 

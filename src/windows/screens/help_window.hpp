@@ -50,6 +50,9 @@ class HelpWindow : public QWidget {
   // their own in its place.
   std::function<bool(const QUrl&)> open_url;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void follow(const QUrl& url);
   // QTextBrowser draws a picture at another size than its own without
@@ -59,6 +62,12 @@ class HelpWindow : public QWidget {
 
   QUrl page_url_;
   bool found_ = false;
+  // The page's pictures no wider than the page shows: never a sideways scroll.
+  void fit_pictures();
+  // The window no narrower than the page's widest table or word.
+  void fit_minimum_width();
+  // Every picture at most `room` wide; true when one changed.
+  bool size_pictures(double room);
   QTextBrowser* browser_ = nullptr;
   QPushButton* back_ = nullptr;
   QPushButton* open_in_browser_ = nullptr;
