@@ -43,9 +43,9 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Section)" = games ] || fail "Section: $(field Section)"
 [ -z "$(field Homepage)" ] || fail "a Homepage: $(field Homepage)"
 [[ "$(field Maintainer)" =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] || fail "Maintainer: $(field Maintainer)"
-# What dpkg-shlibdeps found in the programs: the C library and Qt's widgets.
+# What dpkg-shlibdeps found in the programs: the C library, Qt's widgets and OpenAL Soft.
 depends=$(field Depends)
-for lib in libc6 libstdc++6 libqt6widgets6 libqt6multimedia6 libqt6svg6 libqt6charts6; do
+for lib in libc6 libstdc++6 libqt6widgets6 libopenal1 libqt6svg6 libqt6charts6; do
   [[ ", $depends," == *", $lib ("* ]] || fail "Depends lacks $lib: $depends"
 done
 [[ "$(field Recommends)" == *fonts-liberation* ]] || fail "Recommends: $(field Recommends)"
