@@ -26,7 +26,7 @@ bool desktop_can_open(const QUrl& url) {
   // For the web, a browser named by the environment or found by name.
   if (!qEnvironmentVariableIsEmpty("DEFAULT_BROWSER") || !qEnvironmentVariableIsEmpty("BROWSER"))
     return true;
-  return any_on_path({"sensible-browser", "x-www-browser", "firefox", "chromium", "google-chrome"});
+  return any_on_path({"x-www-browser", "firefox", "chromium", "google-chrome"});
 }
 
 bool open_on_desktop(const QUrl& url) {

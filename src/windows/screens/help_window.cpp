@@ -71,7 +71,11 @@ HelpWindow::HelpWindow(const QString& page, QWidget* parent)
   browser_->setOpenLinks(false);
   browser_->setOpenExternalLinks(false);
   connect(browser_, &QTextBrowser::anchorClicked, this, &HelpWindow::follow);
-  connect(browser_, &QTextBrowser::sourceChanged, this, [this] {
+  connect(browser_, &QTextBrowser::sourceChanged, this, [this](const QUrl& url) {
+    // A move within the page keeps its layout (and where it moved to).
+    const QUrl page = url.adjusted(QUrl::RemoveFragment);
+    if (page == laid_out_) return;
+    laid_out_ = page;
     fit_minimum_width();
     smooth_pictures();
   });
@@ -213,6 +217,7 @@ void HelpWindow::keys_changed() {
   // Where the player was reading stays in view.
   const int at = browser_->verticalScrollBar()->value();
   browser_->reload();
+  fit_pictures();
   smooth_pictures();
   browser_->verticalScrollBar()->setValue(at);
 }

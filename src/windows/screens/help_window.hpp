@@ -69,6 +69,7 @@ class HelpWindow : public QWidget {
   // Every picture at most `room` wide; true when one changed.
   bool size_pictures(double room);
   QTextBrowser* browser_ = nullptr;
+  QUrl laid_out_;  // the page whose pictures and width were last fitted
   QPushButton* back_ = nullptr;
   QPushButton* open_in_browser_ = nullptr;
   QPushButton* close_ = nullptr;
