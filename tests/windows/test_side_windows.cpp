@@ -39,11 +39,11 @@ const char* name_of(Side side) {
   }
 }
 
-// The machine at 100% opened on a screen as the program opens it (centred),
+// The machine at `zoom` opened on a screen as the program opens it (centred),
 // then moved to `at` (relative to the screen) when given.
 struct Fixture {
-  explicit Fixture(QScreen* on, std::optional<QPoint> at = std::nullopt)
-      : screen(on), window(m, images, 1) {
+  explicit Fixture(QScreen* on, std::optional<QPoint> at = std::nullopt, double zoom = 1)
+      : screen(on), window(m, images, zoom) {
     StartOptions options;
     options.seed = 1;
     options.dialogs = &rec;
@@ -120,6 +120,7 @@ class SideWindowsTest : public QObject {
     QTest::addColumn<QPoint>("at");  // (-1, -1): where the machine opens, centred
     QTest::addColumn<Side>("side");
     QTest::addColumn<Clear>("clear");
+    QTest::addColumn<double>("zoom");
     const QPoint centred(-1, -1);
     struct Row {
       const char* name;
@@ -127,6 +128,7 @@ class SideWindowsTest : public QObject {
       QPoint at;
       Side side;
       Clear clear;
+      double zoom = 1;
     };
     const Row rows[] = {
         // 1600 x 1200, the machine centred: no room beside it for Statistics,
@@ -144,15 +146,27 @@ class SideWindowsTest : public QObject {
         {"1366x768 centred: Help", "Small", centred, Side::help, Clear::reels_and_buttons},
         {"1366x768 at the top-left: Statistics", "Small", {0, 0}, Side::statistics, Clear::machine},
         {"1366x768 at the bottom-right: Books", "Small", {570, 185}, Side::books, Clear::machine},
+        // Zoomed, the machine leaves no room for Statistics at its zoom
+        // clear of the reels and buttons: it opens smaller.
+        {"1600x1200 at 150%: Statistics", "Desk", centred, Side::statistics,
+         Clear::reels_and_buttons, 1.5},
+        {"1600x1200 at 150%: Books", "Desk", centred, Side::books, Clear::reels_and_buttons, 1.5},
+        {"1600x1200 at 150%: Help", "Desk", centred, Side::help, Clear::reels_and_buttons, 1.5},
+        {"1600x1200 at 200%: Statistics", "Desk", centred, Side::statistics,
+         Clear::reels_and_buttons, 2},
+        {"1600x1200 at 200%: Books", "Desk", centred, Side::books, Clear::reels_and_buttons, 2},
+        {"1600x1200 at 200%: Help", "Desk", centred, Side::help, Clear::reels_and_buttons, 2},
     };
-    for (const Row& r : rows) QTest::newRow(r.name) << r.screen << r.at << r.side << r.clear;
+    for (const Row& r : rows)
+      QTest::newRow(r.name) << r.screen << r.at << r.side << r.clear << r.zoom;
   }
   void sideWindowsKeepClearOfTheReelsAndButtons() {
     QFETCH(QString, screen);
     QFETCH(QPoint, at);
     QFETCH(Side, side);
     QFETCH(Clear, clear);
-    Fixture f(screen_named(screen), at == QPoint(-1, -1) ? std::nullopt : std::optional(at));
+    QFETCH(double, zoom);
+    Fixture f(screen_named(screen), at == QPoint(-1, -1) ? std::nullopt : std::optional(at), zoom);
     QVERIFY(f.window.isVisible());
     QWidget* w = f.open(side);
     QVERIFY(w);

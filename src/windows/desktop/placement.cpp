@@ -239,7 +239,7 @@ void keep_on_screen(QWidget* window) {
   if (moved.topLeft() != frame.topLeft()) window->move(moved.topLeft());
 }
 
-void place_side_window(QWidget* window, QWidget* machine, const QString& key,
+bool place_side_window(QWidget* window, QWidget* machine, const QString& key,
                        const std::vector<QRect>& keep_clear) {
   const QRect machine_frame = machine->frameGeometry();
   const QRect available = available_at(machine, machine_frame.center());
@@ -266,6 +266,7 @@ void place_side_window(QWidget* window, QWidget* machine, const QString& key,
   }
   if (!fixed) window->resize(frame.size().shrunkBy(m).expandedTo(window->minimumSize()));
   window->move(frame.topLeft());
+  return clear_of(frame, keep_clear);
 }
 
 void remember_place(QWidget* window, const QString& key) {

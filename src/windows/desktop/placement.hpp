@@ -58,7 +58,8 @@ void keep_on_screen(QWidget* window);
 // neither `keep_clear` nor more of the machine than a new place would, else
 // at side_place(); no larger than the screen's free area nor smaller than its
 // own least size.
-void place_side_window(QWidget* window, QWidget* machine, const QString& key,
+// True when the place it was given keeps clear of `keep_clear`.
+bool place_side_window(QWidget* window, QWidget* machine, const QString& key,
                        const std::vector<QRect>& keep_clear = {});
 // Keeps where the player put a side window, for the next time it opens.
 void remember_place(QWidget* window, const QString& key);

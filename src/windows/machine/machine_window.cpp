@@ -801,9 +801,21 @@ void MachineWindow::open_statistics() {
     statistics_ = stats;
     statistics_->installEventFilter(this);
   }
-  static_cast<StatisticsScreen*>(statistics_.data())->refresh();
-  if (!statistics_->isVisible())
-    place_side_window(statistics_, this, kStatisticsPlace, reels_and_buttons());
+  auto* stats = static_cast<StatisticsScreen*>(statistics_.data());
+  stats->refresh();
+  if (!statistics_->isVisible()) {
+    // At the machine's zoom where the screen has room for it clear of the
+    // reels and buttons, else at the largest smaller zoom that has.
+    const std::vector<QRect> keep_clear = reels_and_buttons();
+    const double scale = images_.zoom();
+    stats->show_at(scale);
+    bool clear = place_side_window(statistics_, this, kStatisticsPlace, keep_clear);
+    for (auto z = std::rbegin(kZooms); !clear && z != std::rend(kZooms); ++z) {
+      if (*z >= scale) continue;
+      stats->show_at(*z);
+      clear = place_side_window(statistics_, this, kStatisticsPlace, keep_clear);
+    }
+  }
   statistics_->show();
   statistics_->raise();
   statistics_->activateWindow();

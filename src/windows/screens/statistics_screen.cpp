@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "windows/art/image_store.hpp"
@@ -65,12 +66,32 @@ StatisticsScreen::StatisticsScreen(const Machine& m, const ImageStore& images, Q
 
 void StatisticsScreen::set_zoom(double zoom) {
   zoom_ = zoom;
+  show_at(zoom);
+}
+
+void StatisticsScreen::show_at(double zoom) {
+  shown_zoom_ = std::min(zoom, zoom_);
+  smaller_.clear();
   place();
   refresh();
+  update();
+}
+
+QPixmap StatisticsScreen::shown(const QPixmap& picture) {
+  if (shown_zoom_ == zoom_ || picture.isNull()) return picture;
+  auto [at, made] = smaller_.try_emplace(picture.cacheKey());
+  if (made) {
+    const qreal ratio = picture.devicePixelRatio();
+    const QSizeF size = QSizeF(picture.deviceIndependentSize()) * (shown_zoom_ / zoom_);
+    at->second = picture.scaled((size * ratio).toSize(), Qt::IgnoreAspectRatio,
+                                Qt::SmoothTransformation);
+    at->second.setDevicePixelRatio(ratio);
+  }
+  return at->second;
 }
 
 void StatisticsScreen::place() {
-  auto z = [&](int v) { return static_cast<int>(std::lround(v * zoom_)); };
+  auto z = [&](int v) { return static_cast<int>(std::lround(v * shown_zoom_)); };
   auto rect = [&](Place p) {
     return QRect(QPoint(z(p.left), z(p.top)),
                  QPoint(z(p.left + p.width) - 1, z(p.top + p.height) - 1));
@@ -101,13 +122,13 @@ void StatisticsScreen::refresh() {
     QString text = qt(m_.stats.boxes[i]);
     if (boxes_[i]->text() != text) boxes_[i]->setText(text);
   }
-  back_->setPixmap(images_.pixmap(m_.stats.back));
-  reset_->setPixmap(images_.pixmap(m_.stats.reset));
+  back_->setPixmap(shown(images_.pixmap(m_.stats.back)));
+  reset_->setPixmap(shown(images_.pixmap(m_.stats.reset)));
 }
 
 void StatisticsScreen::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.drawPixmap(0, 0, images_.statistics_background());
+  p.drawPixmap(0, 0, shown(images_.statistics_background()));
 }
 
 bool StatisticsScreen::eventFilter(QObject* watched, QEvent* event) {

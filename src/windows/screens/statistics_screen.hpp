@@ -3,7 +3,9 @@
 #pragma once
 
 #include <QWidget>
+#include <QPixmap>
 #include <array>
+#include <map>
 
 #include "machine/front_end.hpp"
 
@@ -19,7 +21,13 @@ class StatisticsScreen : public QWidget {
  public:
   StatisticsScreen(const Machine& m, const ImageStore& images, QWidget* parent = nullptr);
 
+  // The zoom of the store's pictures; the window is drawn at it too.
   void set_zoom(double zoom);
+  // Draws the window at `zoom` (at most the store's), its pictures made
+  // smaller from the store's: where the screen has no room for it at the
+  // machine's zoom clear of the reels and buttons.
+  void show_at(double zoom);
+  double shown_zoom() const { return shown_zoom_; }
   // Fills the boxes and the buttons from the machine.
   void refresh();
 
@@ -39,10 +47,15 @@ class StatisticsScreen : public QWidget {
 
  private:
   void place();
+  // A picture of the store at the zoom shown.
+  QPixmap shown(const QPixmap& picture);
 
   const Machine& m_;
   const ImageStore& images_;
   double zoom_ = 1;
+  double shown_zoom_ = 1;
+  // Pictures made smaller, by the store's key: the same few again and again.
+  std::map<qint64, QPixmap> smaller_;
   std::array<QLineEdit*, kStatsBoxCount> boxes_{};
   std::array<QLabel*, kStatsBoxCount> labels_{};
   QLabel* reset_ = nullptr;
