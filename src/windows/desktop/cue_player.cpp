@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "windows/desktop/sound_output_settings.hpp"
 #include "windows/desktop/stderr_catch.hpp"
 #include "windows/desktop/wave_file.hpp"
 
@@ -78,8 +79,11 @@ CuePlayer::CuePlayer(const QString& folder) {
   // and it and ALSA say at length on standard error what they could not open:
   // caught here, and said in Qt's notes instead.
   StandardErrorCatch catcher;
-  // No name: the desktop's default output.
-  output->device = alcOpenDevice(nullptr);
+  {
+    const SoundOutputSettings settings;
+    // No name: the desktop's default output, followed when it changes.
+    output->device = alcOpenDevice(nullptr);
+  }
   if (output->device) output->context = alcCreateContext(output->device, nullptr);
   const bool current = output->context && alcMakeContextCurrent(output->context);
   const QString said = QString::fromLocal8Bit(catcher.release()).trimmed();
