@@ -104,6 +104,28 @@ int finish_output(int status) {
   return 1;
 }
 
+// Money as a player writes it: 5, 5.5 or 5.00 (pounds), to the penny.
+bool parse_pence(const std::string& v, std::uint64_t& out) {
+  const std::size_t dot = v.find('.');
+  const std::string whole = v.substr(0, dot);
+  const std::string pence = dot == std::string::npos ? "" : v.substr(dot + 1);
+  if (whole.empty() || whole.size() > 9 || pence.size() > 2) return false;
+  if (dot != std::string::npos && pence.empty()) return false;
+  for (char c : whole + pence)
+    if (c < '0' || c > '9') return false;
+  out = std::stoull(whole) * 100 + (pence.empty() ? 0 : std::stoull(pence + std::string(2 - pence.size(), '0')));
+  return true;
+}
+
+// The same, with a minus sign allowed: an amount of a pot, in pounds.
+bool parse_signed_pounds(const std::string& v, double& out) {
+  const bool minus = !v.empty() && v[0] == '-';
+  std::uint64_t pence = 0;
+  if (!parse_pence(minus ? v.substr(1) : v, pence)) return false;
+  out = (minus ? -1.0 : 1.0) * static_cast<double>(pence) / 100;
+  return true;
+}
+
 bool parse_count(const std::string& v, std::uint64_t& out) {
   if (v.empty() || v.find_first_not_of("0123456789") != std::string::npos) return false;
   try {
@@ -185,6 +207,50 @@ int simulate_command(int argc, char** argv) {
       return finish_output(0);
     }
     std::uint64_t n = 0;
+    if (a == "--session" || a == "--stop-ahead") {
+      auto v = value_of(argc, argv, i);
+      std::uint64_t pence = 0;
+      if (!v.ok || !parse_pence(v.value, pence) || pence == 0)
+        return usage_error(a + " needs an amount of money such as 5.00" +
+                               (v.ok ? ", not " + arg(v.value) : std::string()),
+                           kSimulateUsage);
+      if (!opt.sessions) opt.sessions.emplace();
+      if (a == "--session") {
+        if (pence % 25 != 0 || pence > 100000)
+          return usage_error("--session needs whole credits of 25p up to 1000.00, not " +
+                                 arg(v.value),
+                             kSimulateUsage);
+        opt.sessions->budget_pence = pence;
+      } else {
+        opt.sessions->stop_ahead_pence = pence;
+      }
+      continue;
+    }
+    if (a == "--start-drift") {
+      auto v = value_of(argc, argv, i);
+      double drift = 0;
+      if (!v.ok || !parse_signed_pounds(v.value, drift))
+        return usage_error("--start-drift needs an amount of money such as -12.50" +
+                               (v.ok ? ", not " + arg(v.value) : std::string()),
+                           kSimulateUsage);
+      opt.start_drift = drift;
+      continue;
+    }
+    if (a == "--max-games" || a == "--machines" || a == "--machine") {
+      auto v = value_of(argc, argv, i);
+      if (!v.ok || !parse_count(v.value, n) || n < 1)
+        return usage_error(a + " needs a whole number from 1 up" +
+                               (v.ok ? ", not " + arg(v.value) : std::string()),
+                           kSimulateUsage);
+      if (a == "--max-games") {
+        if (!opt.sessions) opt.sessions.emplace();
+        opt.sessions->max_games = n;
+      } else {
+        if (n > 1000000) return usage_error(a + " goes up to 1000000", kSimulateUsage);
+        (a == "--machines" ? opt.machines : opt.machine) = static_cast<unsigned>(n);
+      }
+      continue;
+    }
     if (a == "--games" || a == "--seed" || a == "--jobs" || a == "--every") {
       auto v = value_of(argc, argv, i);
       if (!v.ok) return usage_error(a + " needs a number", kSimulateUsage);
@@ -227,6 +293,20 @@ int simulate_command(int argc, char** argv) {
   if (!have_games) return usage_error("simulate needs --games N", kSimulateUsage);
   if (opt.every && opt.series.empty())
     return usage_error("--every goes with --series FILE", kSimulateUsage);
+  if (opt.sessions && opt.sessions->budget_pence == 0)
+    return usage_error("--stop-ahead and --max-games go with --session BUDGET", kSimulateUsage);
+  if ((opt.machines == 0) != (opt.machine == 0))
+    return usage_error("--machines J and --machine K go together", kSimulateUsage);
+  if (opt.machines) {
+    if (opt.machine > opt.machines)
+      return usage_error("--machine " + std::to_string(opt.machine) + " is not one of the " +
+                             std::to_string(opt.machines) + " machines",
+                         kSimulateUsage);
+    if (opt.jobs > 1) return usage_error("--machines plays one machine: no --jobs", kSimulateUsage);
+    if (!opt.seed)
+      return usage_error("--machines needs --seed S, the seed every machine shares",
+                         kSimulateUsage);
+  }
   opt.progress = ::isatty(2) != 0;
   struct sigaction on_int {};
   on_int.sa_handler = on_interrupt;

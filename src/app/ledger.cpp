@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <limits>
 
 namespace plindle {
 
@@ -70,6 +72,75 @@ Ledger ledger_of(const Tally& t, const ReturnSums& returns) {
   if (t.paid_games > 0)
     l.hit_rate = static_cast<double>(l.hits) / static_cast<double>(t.paid_games);
   return l;
+}
+
+std::size_t band_of(std::uint64_t pence) {
+  std::size_t b = 0;
+  while (b < kBandTops.size() && pence > kBandTops[b]) ++b;
+  return b;
+}
+
+void GameSpread::add_game(std::uint64_t pence, std::uint64_t stake_quarters, std::size_t batch) {
+  ++bands[band_of(pence)];
+  if (pence > most) {
+    most = pence;
+    most_count = 0;
+  }
+  if (pence == most) ++most_count;
+  if (batches.size() <= batch) batches.resize(batch + 1);
+  batches[batch].x += pence;
+  batches[batch].s += stake_quarters;
+}
+
+GameSpread& GameSpread::operator+=(const GameSpread& o) {
+  for (std::size_t i = 0; i < kBands; ++i) bands[i] += o.bands[i];
+  if (o.most > most) {
+    most = o.most;
+    most_count = o.most_count;
+  } else if (o.most == most) {
+    most_count += o.most_count;
+  }
+  batches.insert(batches.end(), o.batches.begin(), o.batches.end());
+  return *this;
+}
+
+double t95(std::size_t df) {
+  static constexpr double kTable[] = {12.706, 4.303, 3.182, 2.776, 2.571, 2.447, 2.365, 2.306,
+                                      2.262,  2.228, 2.201, 2.179, 2.160, 2.145, 2.131, 2.120,
+                                      2.110,  2.101, 2.093, 2.086, 2.080, 2.074, 2.069, 2.064,
+                                      2.060,  2.056, 2.052, 2.048, 2.045, 2.042};
+  if (df == 0) return std::numeric_limits<double>::infinity();
+  if (df <= std::size(kTable)) return kTable[df - 1];
+  // Beyond the table, the normal quantile's expansion in 1/df.
+  const double z = 1.959964, n = static_cast<double>(df);
+  return z + (z * z * z + z) / (4 * n) + (5 * std::pow(z, 5) + 16 * z * z * z + 3 * z) / (96 * n * n);
+}
+
+HonestInterval honest_interval(const std::vector<ReturnPair>& machines,
+                               const std::vector<ReturnPair>& batches) {
+  HonestInterval h;
+  h.by_machines = machines.size() >= kMachinesForSpread;
+  std::vector<ReturnPair> units;
+  for (const ReturnPair& u : h.by_machines ? machines : batches)
+    if (u.s > 0) units.push_back(u);
+  h.units = units.size();
+  if (units.size() < 2) return h;
+  long double x = 0, s = 0;
+  for (const ReturnPair& u : units) {
+    x += static_cast<long double>(u.x);
+    s += static_cast<long double>(u.s) / 4;
+  }
+  const long double ratio = x / s, n = static_cast<long double>(units.size());
+  long double squares = 0;
+  for (const ReturnPair& u : units) {
+    const long double d = static_cast<long double>(u.x) - ratio * static_cast<long double>(u.s) / 4;
+    squares += d * d;
+  }
+  const long double se = std::sqrt(squares / (n * (n - 1))) / (s / n);
+  const long double half = t95(units.size() - 1) * se;
+  h.low = static_cast<double>(ratio - half);
+  h.high = static_cast<double>(ratio + half);
+  return h;
 }
 
 }  // namespace plindle

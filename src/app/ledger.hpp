@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <tuple>
+#include <vector>
 
 #include "ground/tally.hpp"
 
@@ -46,6 +47,50 @@ struct PlayerReturn {
   std::optional<double> ratio, ci_low, ci_high;
 };
 PlayerReturn player_return(const ReturnSums& sums);
+
+// What one paid game returned, in bands of pence: nothing, up to £1, £2,
+// £3, £5, £10, below £25, and £25 or more.
+inline constexpr std::array<std::uint64_t, 7> kBandTops = {0, 100, 200, 300, 500, 1000, 2499};
+inline constexpr std::size_t kBands = kBandTops.size() + 1;
+std::size_t band_of(std::uint64_t pence);
+
+// A machine's games in order cut into this many batches (by the games it
+// was asked to play), for an interval that does not take them as independent.
+inline constexpr std::uint64_t kBatches = 20;
+
+// The return of one machine or one batch: pence paid against quarter pence staked.
+struct ReturnPair {
+  std::uint64_t x = 0, s = 0;
+  bool operator==(const ReturnPair&) const = default;
+};
+
+// The paid games of a run beyond their sums: how many returned what, the
+// most one returned and how often, and the batches of each machine.
+struct GameSpread {
+  std::array<std::uint64_t, kBands> bands{};
+  std::uint64_t most = 0, most_count = 0;  // pence
+  std::vector<ReturnPair> batches;
+
+  void add_game(std::uint64_t pence, std::uint64_t stake_quarters, std::size_t batch);
+  // The games of another machine: its batches follow this one's.
+  GameSpread& operator+=(const GameSpread& other);
+};
+
+// The player's return with an interval that holds although the machine
+// steers its games by its books: from the spread of independent machines
+// when there are at least kMachinesForSpread, else from the batches of each
+// machine's games in order. The ratio of sums over the units, its variance
+// by the delta method, Student's t with units - 1 degrees of freedom.
+inline constexpr std::size_t kMachinesForSpread = 4;
+struct HonestInterval {
+  std::optional<double> low, high;
+  bool by_machines = false;
+  std::size_t units = 0;
+};
+HonestInterval honest_interval(const std::vector<ReturnPair>& machines,
+                               const std::vector<ReturnPair>& batches);
+// Student's t for a two-sided 95% interval.
+double t95(std::size_t degrees_of_freedom);
 
 // The figures of a run, exact: every amount in whole pence.
 struct Ledger {

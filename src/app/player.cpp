@@ -92,6 +92,8 @@ Player::Act Player::act(Machine& m) {
       !m.running(TimerId::start_winstreak)) {
     if (m.bank > 0.245f) {
       m.click(SlotId::Picture1);
+    } else if (leaves_when_broke) {
+      return Act::broke;
     } else {
       m.choose(MenuId::newgame);
       ++new_games;

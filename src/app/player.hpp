@@ -26,6 +26,7 @@ class Player {
     nothing,
     start_game,  // pressed Start for a new game (paid or spin-in)
     other,       // any other press
+    broke,       // no money left, and the player leaves rather than press New
   };
   Act act(Machine& m);
 
@@ -36,6 +37,7 @@ class Player {
   static bool may_act(const Machine& m);
 
   std::uint64_t new_games = 0;  // New pressed with no money left
+  bool leaves_when_broke = false;  // a player of a session
 
  private:
   void hold(Machine& m);

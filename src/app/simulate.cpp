@@ -17,6 +17,7 @@
 #include "app/series.hpp"
 #include "machine/credits.hpp"
 #include "machine/front_end.hpp"
+#include "ground/shared.hpp"
 #include "machine/saved_file.hpp"
 
 namespace plindle {
@@ -60,6 +61,23 @@ std::uint64_t machine_games(std::uint64_t games, unsigned job, unsigned jobs) {
 
 }  // namespace
 
+std::uint64_t SessionTally::unfinished() const {
+  std::uint64_t n = 0;
+  for (const auto& [length, count] : unfinished_lengths) n += count;
+  return n;
+}
+
+SessionTally& SessionTally::operator+=(const SessionTally& o) {
+  ended += o.ended;
+  ever_ahead += o.ever_ahead;
+  ended_ahead += o.ended_ahead;
+  ahead_by_quarters += o.ahead_by_quarters;
+  for (const auto& [k, n] : o.lengths) lengths[k] += n;
+  for (const auto& [k, n] : o.seconds) seconds[k] += n;
+  for (const auto& [k, n] : o.unfinished_lengths) unfinished_lengths[k] += n;
+  return *this;
+}
+
 void SimulationResult::add(const SimulationResult& o) {
   games += o.games;
   virtual_ms += o.virtual_ms;
@@ -70,6 +88,9 @@ void SimulationResult::add(const SimulationResult& o) {
   add_books(end, o.end);
   books_beyond_pence = books_beyond_pence || o.books_beyond_pence;
   returns += o.returns;
+  spread += o.spread;
+  machine_returns.insert(machine_returns.end(), o.machine_returns.begin(), o.machine_returns.end());
+  sessions += o.sessions;
   interrupted = interrupted || o.interrupted;
   if (stuck.empty()) stuck = o.stuck;
 }
@@ -112,6 +133,7 @@ SimulationResult simulate_one(const MachineRun& run) {
     m.money_out = 80;
     m.hopper = 125;
   }
+  if (run.start_drift) m.drift = static_cast<float>(*run.start_drift);
   m.sound = Word::off;
   if (!run.pictures) {
     m.disable(TimerId::butflash);
@@ -124,6 +146,42 @@ SimulationResult simulate_one(const MachineRun& run) {
   r.start = books_of(m);
   Player player(run.strategy);
 
+  // Sessions: each player starts as New starts one (an empty bank), with the
+  // budget as credits at 25p each, and leaves when the money is gone.
+  struct Session {
+    std::uint64_t first_game = 0;
+    Millis began = 0;
+    bool ahead = false;
+  } session;
+  const std::int64_t budget_q =
+      run.sessions ? static_cast<std::int64_t>(run.sessions->budget_pence) * 4 : 0;
+  auto money_q = [&] {
+    return std::llround(static_cast<double>(m.credits) * 100) +
+           std::llround(static_cast<double>(m.bank) * 400);
+  };
+  auto begin_session = [&] {
+    m.choose(MenuId::newgame);
+    m.credits = static_cast<float>(run.sessions->budget_pence / 25);
+    show_bank_and_credits(m);
+    session = {m.tally.paid_games, m.now(), false};
+  };
+  auto end_session = [&] {
+    SessionTally& st = r.sessions;
+    const std::int64_t left = money_q();
+    ++st.ended;
+    ++st.lengths[m.tally.paid_games - session.first_game];
+    ++st.seconds[static_cast<std::uint64_t>((m.now() - session.began) / 1000)];
+    if (session.ahead) ++st.ever_ahead;
+    if (left > budget_q) {
+      ++st.ended_ahead;
+      st.ahead_by_quarters += static_cast<std::uint64_t>(left - budget_q);
+    }
+  };
+  if (run.sessions) {
+    player.leaves_when_broke = true;
+    begin_session();
+  }
+
   // The return of one paid game: the 20p steps paid from its Start to the
   // next, against its stake and the repeats it took.
   std::uint64_t game_steps_start = 0, game_repeats_start = 0;
@@ -133,7 +191,18 @@ SimulationResult simulate_one(const MachineRun& run) {
       into.add_game(m.tally.steps_paid() - game_steps_start,
                     m.tally.repeats_taken[0] - game_repeats_start);
   };
-  auto close_game = [&] { add_game_in_hand(r.returns); };
+  // The game in hand's place among the machine's games, for its batch.
+  std::uint64_t game_number = 0;
+  auto close_game = [&] {
+    if (!in_game) return;
+    add_game_in_hand(r.returns);
+    const std::uint64_t pence = (m.tally.steps_paid() - game_steps_start) * kStepPence;
+    const std::uint64_t stake =
+        kStakeQuarters + kRepeatQuarters * (m.tally.repeats_taken[0] - game_repeats_start);
+    r.spread.add_game(pence, stake,
+                      run.games ? static_cast<std::size_t>(game_number * kBatches / run.games) : 0);
+    ++game_number;
+  };
   // The series' next row, by paid games: without a series none is ever due.
   std::uint64_t next_row = run.series ? 0 : ~std::uint64_t{0}, last_row = ~std::uint64_t{0};
   auto write_row = [&] {
@@ -160,6 +229,19 @@ SimulationResult simulate_one(const MachineRun& run) {
         write_row();
         next_row += run.every;
       }
+      if (run.sessions && m.tally.paid_games > session.first_game) {
+        const std::int64_t money = money_q();
+        session.ahead = session.ahead || money > budget_q;
+        const std::uint64_t played = m.tally.paid_games - session.first_game;
+        if ((run.sessions->stop_ahead_pence &&
+             money >= budget_q + static_cast<std::int64_t>(*run.sessions->stop_ahead_pence) * 4) ||
+            (run.sessions->max_games && played >= *run.sessions->max_games)) {
+          close_game();
+          in_game = false;
+          end_session();
+          begin_session();
+        }
+      }
       if (m.tally.paid_games >= games) break;
     }
     // The player is asked only when it may act: most ticks leave it nothing to do.
@@ -180,6 +262,12 @@ SimulationResult simulate_one(const MachineRun& run) {
         }
       }
     }
+    if (act == Player::Act::broke) {
+      close_game();
+      in_game = false;
+      end_session();
+      begin_session();
+    }
     if (act != Player::Act::nothing) {
       ++moves;
       continue;
@@ -198,8 +286,11 @@ SimulationResult simulate_one(const MachineRun& run) {
     }
   }
   close_game();
+  if (run.sessions && m.tally.paid_games > session.first_game)
+    ++r.sessions.unfinished_lengths[m.tally.paid_games - session.first_game];
 
   r.games = m.tally.paid_games;
+  r.machine_returns = {{r.returns.x, r.returns.s}};
   r.virtual_ms = m.now();
   r.tally = m.tally;
   r.new_games = player.new_games;
@@ -252,6 +343,10 @@ SimulationResult simulate(const SimulationOptions& opt) {
   std::uint64_t seed =
       opt.seed ? *opt.seed : ((std::uint64_t{entropy()} << 32) ^ entropy()) & ((1ULL << 53) - 1);
   unsigned jobs = opt.jobs ? opt.jobs : 1;
+  // One machine of a run of many: numbered as --jobs numbers them.
+  const unsigned first = opt.machines ? opt.machine - 1 : 0;
+  const unsigned of = opt.machines ? opt.machines : jobs;
+  if (opt.machines) jobs = 1;
   // game.dat is read once, whole, before anything else: every machine starts
   // from the same books even while another program saves into the folder.
   StartingBooks books = read_data_dir(opt.data_dir);
@@ -269,13 +364,13 @@ SimulationResult simulate(const SimulationOptions& opt) {
       bool failed = std::ferror(series[j]) != 0;
       failed = std::fclose(series[j]) != 0 || failed;
       if (failed && series_error.empty())
-        series_error = "cannot write the series '" + series_file(opt.series, j, jobs) +
+        series_error = "cannot write the series '" + series_file(opt.series, first + j, of) +
                        "': " + std::strerror(errno ? errno : EIO);
     }
     series.clear();
   };
   for (unsigned j = 0; j < jobs && !opt.series.empty(); ++j) {
-    std::string path = series_file(opt.series, j, jobs);
+    std::string path = series_file(opt.series, first + j, of);
     std::FILE* f = std::fopen(path.c_str(), "w");
     if (!f) {
       SimulationResult nothing;
@@ -285,8 +380,9 @@ SimulationResult simulate(const SimulationOptions& opt) {
       return nothing;
     }
     series.push_back(f);
-    write_series_head(f, {opt.strategy, seed, opt.games, jobs, j + 1, job_seed(seed, j),
-                          machine_games(opt.games, j, jobs)});
+    write_series_head(f, {opt.strategy, seed, opt.games, of, first + j + 1,
+                          of == 1 ? seed : job_seed(seed, first + j),
+                          machine_games(opt.games, first + j, of)});
   }
 
   std::vector<SimulationResult> results(jobs);
@@ -299,9 +395,11 @@ SimulationResult simulate(const SimulationOptions& opt) {
   std::vector<std::thread> threads;
   for (unsigned j = 0; j < jobs; ++j) {
     MachineRun run;
-    run.games = machine_games(opt.games, j, jobs);
-    run.seed = jobs == 1 ? seed : job_seed(seed, j);
+    run.games = machine_games(opt.games, first + j, of);
+    run.seed = of == 1 ? seed : job_seed(seed, first + j);
     run.strategy = opt.strategy;
+    run.start_drift = opt.start_drift;
+    run.sessions = opt.sessions;
     run.machine_file = books.file ? &*books.file : nullptr;
     run.interrupt = opt.interrupt;
     run.halt = &halt;
@@ -337,8 +435,11 @@ SimulationResult simulate(const SimulationOptions& opt) {
   for (auto& t : threads) t.join();
   close_series();
 
+  for (unsigned j = 0; j < jobs; ++j) results[j].machine = first + j + 1;
   SimulationResult total = results[0];
   for (unsigned j = 1; j < jobs; ++j) total.add(results[j]);
+  total.parts = std::move(results);
+  total.machine = 0;
   total.seed = seed;
   // Machines halted by another's trouble were not interrupted by the user.
   if (!total.stuck.empty()) total.interrupted = opt.interrupt && opt.interrupt->load();

@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/ledger.hpp"
 #include "app/player.hpp"
@@ -17,6 +19,31 @@
 namespace plindle {
 
 struct Machine;
+
+// A study of sessions: each player comes with a budget, plays until the money
+// is gone (or until ahead by stop_ahead, or max_games played), then leaves
+// and the next comes. In pence.
+struct SessionRules {
+  std::uint64_t budget_pence = 0;
+  std::optional<std::uint64_t> stop_ahead_pence, max_games;
+};
+
+// What the sessions of a run came to. Lengths are in paid games, times in
+// whole seconds of the machine's own time; money in quarter pence (a jackpot
+// repeat charges a quarter credit).
+struct SessionTally {
+  std::uint64_t ended = 0;        // sessions over: money gone, ahead enough or games played
+  std::uint64_t ever_ahead = 0;   // of those, ahead of the budget after some game
+  std::uint64_t ended_ahead = 0;  // of those, left with more than the budget
+  std::uint64_t ahead_by_quarters = 0;  // summed over the sessions that ended ahead
+  std::map<std::uint64_t, std::uint64_t> lengths;             // paid games -> sessions
+  std::map<std::uint64_t, std::uint64_t> seconds;             // seconds -> sessions
+  std::map<std::uint64_t, std::uint64_t> unfinished_lengths;  // cut off by the run's end
+
+  std::uint64_t unfinished() const;
+  SessionTally& operator+=(const SessionTally& other);
+  bool operator==(const SessionTally&) const = default;
+};
 
 struct SimulationOptions {
   std::uint64_t games = 0;
@@ -31,6 +58,12 @@ struct SimulationOptions {
   // each, named by series_file.
   std::string series;
   std::uint64_t every = 0;
+  // The Drift to start from, in place of the books' own.
+  std::optional<double> start_drift;
+  std::optional<SessionRules> sessions;
+  // Machine `machine` (1 to machines) alone of a run of `machines`: its seed
+  // and games as `jobs = machines` gives it. 0: every machine of the run.
+  unsigned machines = 0, machine = 0;
   // Set (by a signal handler, say) to end the run once the games in hand are over.
   const std::atomic<bool>* interrupt = nullptr;
 };
@@ -43,6 +76,7 @@ struct Books {
 };
 
 struct SimulationResult {
+  unsigned machine = 0;    // the machine's number (1 to J) in a run's parts
   std::uint64_t seed = 0;  // the run's seed, given or chosen
   std::uint64_t games = 0;
   std::int64_t virtual_ms = 0;
@@ -56,6 +90,13 @@ struct SimulationResult {
   bool books_beyond_pence = false;
   // The player's return, game by game.
   ReturnSums returns;
+  // What each paid game returned, and the batches of each machine.
+  GameSpread spread;
+  // Each machine's return, in the order of the machines.
+  std::vector<ReturnPair> machine_returns;
+  SessionTally sessions;
+  // The machines of a run, each as it played (for a report that others add up).
+  std::vector<SimulationResult> parts;
   double wall_seconds = 0;
   bool interrupted = false;  // ended by the interrupt before all games were played
   // Why the run ended early: a game that did not come back to Start.
@@ -83,6 +124,8 @@ struct MachineRun {
   const std::atomic<bool>* interrupt = nullptr;
   std::atomic<bool>* halt = nullptr;           // set by a machine that got stuck, for the others
   std::atomic<std::uint64_t>* done = nullptr;  // paid games so far, for a progress bar
+  std::optional<double> start_drift;
+  std::optional<SessionRules> sessions;
   // Run after start-up, before the player's first move: a test puts the
   // machine in a state of its own here.
   std::function<void(Machine&)> prepare;

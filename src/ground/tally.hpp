@@ -5,8 +5,26 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace plindle {
+
+// Where the money of a payment came from: the help that made the win, or the
+// bonus that brings a pence prize up to the next pound.
+enum class PaySource : std::uint8_t {
+  line,              // a line the reels stopped on, no reel held
+  after_holds,       // a line reached with reels held
+  nudge_at_once,     // a line reached by nudging: nudges given at once,
+  nudge_random,      //   at random,
+  nudge_skill,       //   or stopped by the player's skill
+  spin_in,           // the I LIKE IT spin-in's line
+  streak,            // a completed streak grid
+  jackpot_repeat,    // a jackpot repeat taken
+  streak_repeat,     // a streak repeat taken
+  bonus,             // the bonus that rounds £1.60 and £2.40 up
+  other,             // a payment of no win of these (a script's)
+};
+inline constexpr std::size_t kPaySources = 11;
 
 struct Tally {
   std::uint64_t paid_games = 0;
@@ -31,18 +49,31 @@ struct Tally {
   std::uint64_t dont_hold_any = 0;
   std::array<std::uint64_t, 3> nudge_awards{};  // at once, random, skill
   std::uint64_t nudges_spent = 0;
-  // The prize whose payment runs now, or -1: a state, not a count.
+  // The 20p steps paid, by where their money came from (indexed by PaySource).
+  std::array<std::uint64_t, kPaySources> paid_by_source{};
+  // States, not counts: the prize whose payment runs now (or -1), where the
+  // next win comes from, and the bonus steps still to pay.
   std::int64_t paying_prize = -1;
+  PaySource next_source = PaySource::line;
+  PaySource paying_source = PaySource::other;
+  std::uint8_t bonus_steps_left = 0;
 
   // A win of the prize of this ladder lamp (0 to 10; -1 for none) starts its
   // presentation or payment.
   void win(int ladder);
+  // The bonus joins the win in hand: its first `steps` steps are the bonus's.
+  void bonus(int steps) { bonus_steps_left = static_cast<std::uint8_t>(steps); }
   // One 20p step of a payment, taken from the Drift or else the Streak Pot.
   void paid_20p(bool from_drift);
   std::uint64_t steps_paid() const { return steps_from_drift + steps_from_streak_pot; }
 
   // Adds every count of another tally (the machines of one run).
   Tally& operator+=(const Tally& other);
+
+  // Every count in one row, in a fixed order, and back (false when the row
+  // is not of that length), for a report that is added up elsewhere.
+  std::vector<std::uint64_t> counts() const;
+  bool set_counts(const std::vector<std::uint64_t>& row);
 };
 
 }  // namespace plindle

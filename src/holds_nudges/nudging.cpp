@@ -29,6 +29,10 @@ void nudge_reel(Machine& m, int k) {
   light_streak_squares(m);
   --m.nudges;
   ++m.tally.nudges_spent;
+  constexpr PaySource kByMode[] = {PaySource::nudge_at_once, PaySource::nudge_random,
+                                   PaySource::nudge_skill};
+  m.tally.next_source =
+      m.nudge_mode >= 1 && m.nudge_mode <= 3 ? kByMode[m.nudge_mode - 1] : PaySource::other;
   evaluate_win_line(m);
 }
 

@@ -129,6 +129,8 @@ void start_reel_stops(Machine& m) {
 }
 
 void finish_spin(Machine& m) {
+  const bool held = m.held1 == Word::yes || m.held2 == Word::yes || m.held3 == Word::yes;
+  m.tally.next_source = held ? PaySource::after_holds : PaySource::line;
   clear_holds(m);
   show_bank_and_credits(m);
   evaluate_win_line(m);

@@ -161,6 +161,7 @@ void resolve_repeat(Machine& m) {
   if (m.repeat_kind == Word::jackpot && yes) {
     // Paid like any win; the offer opens again when the payment ends.
     ++m.tally.repeats_taken[0];
+    m.tally.next_source = PaySource::jackpot_repeat;
     m.tally.win(prize_index(kJackpot));
     add_to(m.credits, -kJackpotRepeatCharge);
     show_bank_and_credits(m);
@@ -169,6 +170,7 @@ void resolve_repeat(Machine& m) {
   } else if (m.repeat_kind == Word::winstreak && yes) {
     // The animation runs on; the prize is drawn afresh with the same colour.
     ++m.tally.repeats_taken[1];
+    m.tally.next_source = PaySource::streak_repeat;
     m.enable(TimerId::start_winstreak);
   } else {
     if (m.repeat_kind == Word::winstreak) {

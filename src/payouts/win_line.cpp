@@ -73,6 +73,7 @@ void evaluate_win_line(Machine& m) {
     m.streak_colour = streak;
     ++m.tally.streaks[streak == Word::red ? 0 : streak == Word::blue ? 1 : 2];
     m.repeat_kind = Word::winstreak;
+    m.tally.next_source = PaySource::streak;
     m.show_literal(streak_message(streak));
     m.play(Cue::winner);
     m.enable(TimerId::start_winstreak);

@@ -2,6 +2,8 @@
 // moves the win into the bank 20p a tick, from the Drift or the Streak Pot.
 #include "payouts/win_to_bank.hpp"
 
+#include <cmath>
+
 #include "ground/machine.hpp"
 #include "ground/shared.hpp"
 
@@ -71,6 +73,7 @@ void tick_bonus_win(Machine& m) {
                   m.win_value + m.bonus_amount);
       break;
     case 16:
+      m.tally.bonus(static_cast<int>(std::lround(m.bonus_amount / kTransfer)));
       m.win_value += m.bonus_amount;
       m.bonus_amount = 0;
       m.bonus_win_step = 1;

@@ -54,6 +54,7 @@ bool three_alike(const Machine& m) {
 void spin_in_stop(Machine& m, int k) {
   m.dont_hold_advice = Word::false_;
   if (auto picture = spin_in_picture(m.line_symbol(k))) m.show(reel_slot(k), *picture);
+  m.tally.next_source = PaySource::spin_in;
   evaluate_win_line(m);
 }
 
