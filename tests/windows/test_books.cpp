@@ -15,6 +15,7 @@
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
 
 #include "app/player.hpp"
@@ -211,16 +212,150 @@ class BooksTest : public QObject {
     QVERIFY(!QFile::exists(dir.filePath("out.png")));
   }
 
+  // The reader hands each row on as it reads it: the figures a chart draws,
+  // the interval as a percentage, unknown where a field is empty or missing.
+  void readerGivesEachRowsFigures() {
+    QTemporaryDir dir;
+    // The series above, its lines ended as Windows ends them, and a short row.
+    QByteArray text(kSeries);
+    text.replace("\n", "\r\n");
+    text += "1100,275.00,220.00,80.0000\r\n";
+    QString csv = write(dir, "run.csv", text);
+    SeriesInfo info;
+    std::vector<BooksPoint> rows;
+    QString error;
+    QVERIFY2(read_series_rows(
+                 csv, info, [&](const BooksPoint& p) { rows.push_back(p); }, error),
+             qPrintable(error));
+    const double u = kUnknown;
+    const BooksPoint expected[] = {
+        {0, u, u, u, 0, 0, 80},
+        {100, 93.6, 70, 117, 1.6, 4.0, 81.2},
+        {400, 83.0, 71, 95, 4.5, 5.2, 81.5},
+        {1000, 80.08, 73, 87, 10.2, 7.1, 80.3},
+        {1100, 80.0, u, u, u, u, u},
+    };
+    QCOMPARE(rows.size(), size_t{12});
+    for (const BooksPoint& e : expected) {
+      auto at = std::find_if(rows.begin(), rows.end(),
+                             [&](const BooksPoint& p) { return p.games == e.games; });
+      QVERIFY(at != rows.end());
+      auto near = [](double a, double b) {
+        return (std::isnan(a) && std::isnan(b)) || std::fabs(a - b) < 1e-9;
+      };
+      QVERIFY2(near(at->payout, e.payout) && near(at->band_low, e.band_low) &&
+                   near(at->band_high, e.band_high) && near(at->drift, e.drift) &&
+                   near(at->streak_pot, e.streak_pot) && near(at->actual_percent, e.actual_percent),
+               qPrintable(QString("row of %1 games").arg(e.games)));
+    }
+    QCOMPARE(info.title(), QString("strategy none, seed 7, 1,100 paid games"));
+  }
+
+  // A note says where an axis leaves points of a curve out, and how many;
+  // where none is left out there is no note.
+  void clippedPointsAreNoted_data() {
+    QTest::addColumn<std::vector<double>>("payouts");  // one a game, from game 1
+    QTest::addColumn<QStringList>("notes");            // of the payout panel
+    std::vector<double> calm(200, 80.0);
+    QTest::newRow("nothing beyond") << calm << QStringList();
+    std::vector<double> wild = calm;
+    wild[0] = 400, wild[1] = 300, wild[2] = 0;  // the first games swing far
+    QTest::newRow("early swings") << wild
+                                  << QStringList({"▲ 2 points of the payout above 82%",
+                                                  "▼ 1 point of the payout below 78%"});
+  }
+  void clippedPointsAreNoted() {
+    QFETCH(std::vector<double>, payouts);
+    QFETCH(QStringList, notes);
+    std::vector<BooksPoint> points(1);
+    for (std::size_t i = 0; i < payouts.size(); ++i) {
+      BooksPoint p;
+      p.games = double(i + 1);
+      p.payout = payouts[i];
+      p.actual_percent = 80;
+      points.push_back(p);
+    }
+    BooksCharts charts;
+    charts.resize(kChartWidth, kChartHeight);
+    charts.set_points(points);
+    auto beyond = [](QStringList all) {
+      all.removeIf([](const QString& n) { return !n.startsWith("▲") && !n.startsWith("▼"); });
+      return all;
+    };
+    QCOMPARE(beyond(charts.notes(0)), notes);
+    // The exact payout beside Actual % is left out by its own axis the same way.
+    QCOMPARE(beyond(charts.notes(2)).size(), notes.size());
+    QVERIFY(charts.notes(1).isEmpty());
+  }
+
+  // The band has a note where it cannot be seen: no interval, or one of no width.
+  void anIntervalThatCannotBeSeenIsNoted_data() {
+    QTest::addColumn<double>("low");  // the interval of every game from the second
+    QTest::addColumn<double>("high");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("an interval") << 70.0 << 90.0 << QString();
+    QTest::newRow("no interval") << kUnknown << kUnknown
+                                 << "No 95% interval to draw: it needs two games or more";
+    QTest::newRow("no width") << 0.0 << 0.0
+                              << "The 95% interval has no width here: the games show no spread";
+  }
+  void anIntervalThatCannotBeSeenIsNoted() {
+    QFETCH(double, low);
+    QFETCH(double, high);
+    QFETCH(QString, note);
+    std::vector<BooksPoint> points(1);
+    for (int g = 1; g <= 50; ++g) {
+      BooksPoint p;
+      p.games = g;
+      p.payout = low == 0 ? 0 : 80;
+      if (g > 1) p.band_low = low, p.band_high = high;
+      points.push_back(p);
+    }
+    BooksCharts charts;
+    charts.resize(kChartWidth, kChartHeight);
+    charts.set_points(points);
+    QStringList notes = charts.notes(0);
+    QCOMPARE(notes.contains(note), !note.isEmpty());
+    QCOMPARE(notes.filter("95% interval has").size() + notes.filter("No 95%").size(),
+             note.isEmpty() ? 0 : 1);
+  }
+
+  // The picture names how the interval was worked out; the Books window
+  // tells this session's payout from the machine's lifetime Actual %.
+  void labelsSayWhoseFiguresTheyAre() {
+    auto names = [](QChartView* v) {
+      QStringList out;
+      for (QAbstractSeries* s : v->chart()->series()) out << s->name();
+      return out;
+    };
+    BooksCharts series(BooksKind::series), session(BooksKind::session);
+    for (BooksCharts* c : {&series, &session})
+      QVERIFY(names(c->panels()[0]).contains("95% interval if games were independent"));
+    QVERIFY(names(series.panels()[0]).contains("payout"));
+    QVERIFY(names(series.panels()[2]).contains("Actual %"));
+    QVERIFY(names(session.panels()[0]).contains("this session's payout"));
+    QStringList actual_panel = names(session.panels()[2]);
+    QVERIFY(actual_panel.contains("this session's payout (exact)"));
+    QVERIFY(actual_panel.contains("Actual %: the machine's lifetime figure"));
+    QCOMPARE(session.panels()[2]->chart()->title(),
+             QString("The machine's lifetime Actual % beside this session's payout"));
+    QVERIFY(session.panels()[0]->chart()->title().startsWith("This session's payout"));
+  }
+
   void booksItemFollowsStatisticsInTheGameMenu() {
     Played p;
     QMenu* game = p.window.menuBar()->actions().first()->menu();
     QStringList items;
     for (QAction* a : game->actions()) items << (a->isSeparator() ? "-" : a->text());
-    QCOMPARE(items, QStringList({"&New", "&Statistics", "&Books", "&Record Session...", "-", "E&xit"}));
+    QCOMPARE(items,
+             QStringList({"&New", "&Statistics", "&Books", "&Record Session...", "-", "E&xit"}));
     QVERIFY(!p.window.books_window());
     game->actions()[2]->trigger();
     QVERIFY(p.window.books_window() && p.window.books_window()->isVisible());
     QVERIFY(!p.window.books_window()->isModal());
+    auto* books = static_cast<BooksWindow*>(p.window.books_window());
+    QVERIFY(series_named(books->charts()->panels()[2], "Actual %: the machine's lifetime figure"));
+    QVERIFY(books->charts()->panels()[2]->chart()->title().contains("this session's payout"));
   }
 
   void eachPaidGameAddsAPointFromTheMachine() {
@@ -242,7 +377,7 @@ class BooksTest : public QObject {
     // games played while it is open at its next redraw.
     p.window.open_books();
     auto* books = static_cast<BooksWindow*>(p.window.books_window());
-    QLineSeries* payout = series_named(books->charts()->panels()[0], "payout");
+    QLineSeries* payout = series_named(books->charts()->panels()[0], "this session's payout");
     QVERIFY(payout);
     QCOMPARE(payout->count(), 40);
     p.play_paid_games(5);

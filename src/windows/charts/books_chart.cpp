@@ -4,29 +4,24 @@
 #include <QAreaSeries>
 #include <QChart>
 #include <QChartView>
-#include <QFile>
 #include <QFileInfo>
-#include <QImage>
+#include <QGraphicsRectItem>
+#include <QGraphicsSimpleTextItem>
 #include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
-#include <QSvgGenerator>
-#include <QTextStream>
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
-#include <map>
+
+#include "windows/charts/chart_picture.hpp"
 
 namespace plindle {
 
 namespace {
-
-bool same(double a, double b) {
-  return a == b || (std::isnan(a) && std::isnan(b));
-}
 
 // Colours that keep apart on white and in grey.
 const QColor kPayoutBlue(31, 87, 166);
@@ -40,19 +35,6 @@ const QColor kThresholdGrey(120, 120, 120);
 // Where the machine changes its ways by its Actual %: a jackpot repeat is
 // granted up to 70, may be up to 80 and never above; above 85 holds are offered less.
 constexpr double kMarks[] = {70, 80, 85};
-
-// The columns a chart needs, by their names in the header.
-constexpr const char* kNeeded[] = {"games", "payout_percent", "return_ci_low", "return_ci_high",
-                                   "drift", "streak_pot",     "actual_percent"};
-
-QString with_commas(double n) {
-  QString digits = QString::number(static_cast<qulonglong>(std::max(n, 0.0))), out;
-  for (qsizetype i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
-  }
-  return out;
-}
 
 QFont sized(QFont f, double points, bool bold = false) {
   f.setPointSizeF(points);
@@ -137,95 +119,58 @@ double round_step(double span, int ticks) {
   return 10 * power;
 }
 
+// A note on a panel: short text on a pale ground over the plot, hidden while empty.
+QGraphicsRectItem* note_item(QChart* chart) {
+  auto* ground = new QGraphicsRectItem(chart);
+  ground->setBrush(QColor(255, 255, 255, 225));
+  ground->setPen(QPen(QColor(190, 190, 190), 1));
+  ground->setZValue(100);
+  auto* text = new QGraphicsSimpleTextItem(ground);
+  QFont f;
+  text->setFont(sized(f, 9.5));
+  text->setBrush(QColor(60, 60, 60));
+  ground->hide();
+  return ground;
+}
+
+QGraphicsSimpleTextItem* text_of(QGraphicsRectItem* note) {
+  return static_cast<QGraphicsSimpleTextItem*>(note->childItems().first());
+}
+
+void set_note(QGraphicsRectItem* note, const QString& text) {
+  QGraphicsSimpleTextItem* t = text_of(note);
+  t->setText(text);
+  t->setPos(5, 2);
+  note->setRect(QRectF(QPointF(0, 0), t->boundingRect().size() + QSizeF(10, 4)));
+  note->setVisible(!text.isEmpty());
+}
+
+// The edge of an axis as its labels read: 88%, £200, -£150k.
+QString edge_value(double v, const QString& before, const QString& after) {
+  QString n = QString::number(std::fabs(v), 'g', 6);
+  return (v < 0 ? "-" : "") + before + n + after;
+}
+
+bool beyond(double v, const QValueAxis* a, bool above) {
+  return std::isfinite(v) && (above ? v > a->max() : v < a->min());
+}
+
 }  // namespace
 
-bool BooksPoint::operator==(const BooksPoint& o) const {
-  return same(games, o.games) && same(payout, o.payout) && same(band_low, o.band_low) &&
-         same(band_high, o.band_high) && same(drift, o.drift) && same(streak_pot, o.streak_pot) &&
-         same(actual_percent, o.actual_percent);
+namespace {
+
+constexpr auto curve_index(BooksCurve c) {
+  return static_cast<std::size_t>(c);
 }
 
-QString BooksSeries::title() const {
-  QStringList parts;
-  if (!strategy.isEmpty()) parts << "strategy " + strategy;
-  if (!seed.isEmpty()) parts << "seed " + seed;
-  if (!machine.isEmpty()) parts << "machine " + machine;
-  double games = points.empty() ? 0 : points.back().games;
-  parts << with_commas(games) + (games == 1 ? " paid game" : " paid games");
-  return parts.join(", ");
-}
+// The curves of each panel, top to bottom.
+constexpr BooksCurve kPanelCurves[3][2] = {{BooksCurve::payout, BooksCurve::band},
+                                           {BooksCurve::drift, BooksCurve::streak_pot},
+                                           {BooksCurve::actual, BooksCurve::exact}};
 
-bool read_series(const QString& path, BooksSeries& out, QString& error) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-    error = "cannot read the series '" + path + "': " + file.errorString();
-    return false;
-  }
-  out = {};
-  QTextStream in(&file);
-  std::map<QString, int> column;
-  int line_no = 0;
-  while (!in.atEnd()) {
-    QString text = in.readLine();
-    ++line_no;
-    if (text.trimmed().isEmpty()) continue;
-    if (text.startsWith('#')) {
-      // # plindle simulate strategy=basic seed=1 games=1000000 jobs=1
-      for (const QString& word : text.mid(1).split(' ', Qt::SkipEmptyParts)) {
-        QString key = word.section('=', 0, 0), value = word.section('=', 1);
-        if (key == "strategy") out.strategy = value;
-        if (key == "seed") out.seed = value;
-        if (key == "machine") out.machine = value;
-      }
-      continue;
-    }
-    QStringList fields = text.split(',');
-    if (column.empty()) {
-      for (int i = 0; i < fields.size(); ++i) column[fields[i].trimmed()] = i;
-      for (const char* name : kNeeded)
-        if (!column.count(name)) {
-          error = "the series '" + path + "' has no column " + name;
-          return false;
-        }
-      continue;
-    }
-    auto value = [&](const char* name, double& v) {
-      int i = column[name];
-      QString f = i < fields.size() ? fields[i].trimmed() : QString();
-      if (f.isEmpty()) {
-        v = kUnknown;
-        return true;
-      }
-      bool ok = false;
-      v = f.toDouble(&ok);
-      return ok;
-    };
-    BooksPoint p;
-    double payout = 0, low = 0, high = 0;
-    if (!value("games", p.games) || !value("payout_percent", payout) ||
-        !value("return_ci_low", low) || !value("return_ci_high", high) ||
-        !value("drift", p.drift) || !value("streak_pot", p.streak_pot) ||
-        !value("actual_percent", p.actual_percent) || std::isnan(p.games)) {
-      error = QString("%1:%2: a figure that is not a number").arg(path).arg(line_no);
-      return false;
-    }
-    p.payout = payout;
-    p.band_low = low * 100;  // the return per pound, as a percentage
-    p.band_high = high * 100;
-    out.points.push_back(p);
-  }
-  if (column.empty()) {
-    error = "the series '" + path + "' has no header line";
-    return false;
-  }
-  if (out.points.empty()) {
-    error = "the series '" + path + "' has no rows";
-    return false;
-  }
-  return true;
-}
+}  // namespace
 
-BooksCharts::BooksCharts(QWidget* parent) : QWidget(parent) {
+BooksCharts::BooksCharts(BooksKind kind, QWidget* parent) : QWidget(parent), kind_(kind) {
   setAutoFillBackground(true);
   QPalette pal = palette();
   pal.setColor(QPalette::Window, Qt::white);
@@ -239,11 +184,23 @@ BooksCharts::BooksCharts(QWidget* parent) : QWidget(parent) {
   title_->setAlignment(Qt::AlignCenter);
   layout->addWidget(title_);
 
-  auto view_of = [&](QChart* c) {
+  bool session = kind == BooksKind::session;
+  auto view_of = [&](QChart* c, QValueAxis* y, int i) {
     auto* v = new QChartView(c, this);
     v->setRenderHint(QPainter::Antialiasing);
     v->setMinimumHeight(200);
     layout->addWidget(v, 1);
+    Panel& p = panels_[static_cast<std::size_t>(i)];
+    p.view = v;
+    p.y = y;
+    p.top = note_item(c);
+    p.bottom = note_item(c);
+    p.left = note_item(c);
+    // The curves are thinned to the plot's columns of pixels whenever it changes size.
+    connect(c, &QChart::plotAreaChanged, this, [this, i] {
+      thin_to_plot(i);
+      place_notes(i);
+    });
     return v;
   };
   auto new_x = [&] {
@@ -252,25 +209,28 @@ BooksCharts::BooksCharts(QWidget* parent) : QWidget(parent) {
   };
 
   // The payout, its 95% band and the target.
-  QChart* c = panel("Payout: Money Out / Money In, exact to the penny");
+  QChart* c = panel(session ? "This session's payout: Money Out / Money In of its games, exact"
+                            : "Payout: Money Out / Money In, exact to the penny");
   auto* band = new QAreaSeries(c);
-  band->setName("player's return, 95% interval");
+  // The interval is worked out as if each game were independent of the last.
+  band->setName("95% interval if games were independent");
   band_high_ = new QLineSeries(band);
   band_low_ = new QLineSeries(band);
   band->setUpperSeries(band_high_);
   band->setLowerSeries(band_low_);
   band->setBrush(kBandBlue);
   band->setPen(Qt::NoPen);
-  payout_ = line(c, "payout", pen(kPayoutBlue, 2));
+  payout_ = line(c, session ? "this session's payout" : "payout", pen(kPayoutBlue, 2));
   target_ = line(c, "target 80%", pen(kTargetRed, 1.5, Qt::DashLine));
   QValueAxis* x = new_x();
-  payout_y_ = axis("payout (%)");
+  payout_y_ = axis(session ? "this session's payout (%)" : "payout (%)");
   c->addAxis(x, Qt::AlignBottom);
   c->addAxis(payout_y_, Qt::AlignLeft);
   attach(c, band, x, payout_y_);
   attach(c, target_, x, payout_y_);
   attach(c, payout_, x, payout_y_);
-  payout_view_ = view_of(c);
+  payout_view_ = view_of(c, payout_y_, 0);
+  panels_[0].unit_after = "%";
 
   // The two pots the machine pays from.
   c = panel("The pots: the Drift and the Streak Pot, as the machine holds them");
@@ -282,16 +242,20 @@ BooksCharts::BooksCharts(QWidget* parent) : QWidget(parent) {
   c->addAxis(pots_y_, Qt::AlignLeft);
   attach(c, drift_, x, pots_y_);
   attach(c, streak_pot_, x, pots_y_);
-  pots_view_ = view_of(c);
+  pots_view_ = view_of(c, pots_y_, 1);
+  panels_[1].unit_before = "£";
 
   // What the machine believes it pays, beside what it paid.
-  c = panel("The machine's Actual % (single precision) beside the exact payout");
+  c = panel(session ? "The machine's lifetime Actual % beside this session's payout"
+                    : "The machine's Actual % (single precision) beside the exact payout");
   x = new_x();
   actual_y_ = axis("percent (%)");
   c->addAxis(x, Qt::AlignBottom);
   c->addAxis(actual_y_, Qt::AlignLeft);
-  exact_ = line(c, "exact payout", pen(kPayoutBlue, 1.5));
-  actual_ = line(c, "Actual %", pen(kActualPurple, 2));
+  exact_ =
+      line(c, session ? "this session's payout (exact)" : "exact payout", pen(kPayoutBlue, 1.5));
+  actual_ = line(c, session ? "Actual %: the machine's lifetime figure" : "Actual %",
+                 pen(kActualPurple, 2));
   attach(c, exact_, x, actual_y_);
   attach(c, actual_, x, actual_y_);
   for (std::size_t i = 0; i < std::size(kMarks); ++i) {
@@ -303,22 +267,37 @@ BooksCharts::BooksCharts(QWidget* parent) : QWidget(parent) {
   // One entry in the legend stands for the three marks.
   for (std::size_t i = 1; i < thresholds_.size(); ++i)
     for (QLegendMarker* mk : c->legend()->markers(thresholds_[i])) mk->setVisible(false);
-  actual_view_ = view_of(c);
+  actual_view_ = view_of(c, actual_y_, 2);
+  panels_[2].unit_after = "%";
 }
 
 void BooksCharts::set_title(const QString& title) {
   title_->setText(title);
 }
 
+QString BooksCharts::title() const {
+  return title_->text();
+}
+
 void BooksCharts::set_points(const std::vector<BooksPoint>& points) {
-  double most = points.empty() ? 0 : points.back().games;
+  BooksCurves curves;
+  for (const BooksPoint& p : points) curves.add(p);
+  set_curves(curves);
+  ClipCounts counts;
+  for (const BooksPoint& p : points) count_clipped(p, counts);
+  show_clipped(counts);
+}
+
+void BooksCharts::set_curves(const BooksCurves& curves) {
+  double most = curves.games;
   GamesScale scale = games_scale(most);
-  double x_end = std::max(most, 1.0) / scale.per_unit;
+  per_unit_ = scale.per_unit;
+  x_end_ = std::max(most, 1.0) / scale.per_unit;
   for (QValueAxis* x : x_axes_) {
     x->setTitleText(scale.title);
     // Ticks on round numbers from zero; the axis ends at the last game.
-    double step = round_step(x_end, 6);
-    x->setRange(0, x_end);
+    double step = round_step(x_end_, 6);
+    x->setRange(0, x_end_);
     x->setTickType(QValueAxis::TicksDynamic);
     x->setTickAnchor(0);
     x->setTickInterval(step);
@@ -327,51 +306,208 @@ void BooksCharts::set_points(const std::vector<BooksPoint>& points) {
 
   // Pots of tens of thousands of pounds are counted in thousands.
   double largest_pot = 0;
-  for (const BooksPoint& p : points)
-    largest_pot = std::max({largest_pot, std::fabs(p.drift), std::fabs(p.streak_pot)});
-  double per_pound = largest_pot >= 1e4 ? 1e3 : 1;
-  pots_y_->setTitleText(per_pound == 1 ? "pounds (£)" : "thousands of pounds (£)");
+  for (const ThinCurve* c : {&curves.drift, &curves.streak_pot})
+    if (!c->empty())
+      largest_pot = std::max({largest_pot, std::fabs(c->least()), std::fabs(c->most())});
+  per_pound_ = largest_pot >= 1e4 ? 1e3 : 1;
+  pots_y_->setTitleText(per_pound_ == 1 ? "pounds (£)" : "thousands of pounds (£)");
+  panels_[1].unit_after = per_pound_ == 1 ? "" : "k";
 
-  QList<QPointF> payout, low, high, drift, pot, actual;
+  // The first games swing far: the ranges are set by what follows them.
+  double later_from = curves.points < 20 ? -1e300 : most * 0.02;
   std::vector<double> later_payout, pots, later_actual;
-  for (const BooksPoint& p : points) {
-    double gx = p.games / scale.per_unit;
-    // The first games swing far: the ranges are set by what follows them.
-    bool later = points.size() < 20 || p.games >= most * 0.02;
-    if (std::isfinite(p.payout)) {
-      payout << QPointF(gx, p.payout);
-      if (later) later_payout.push_back(p.payout);
+  auto scaled = [&](const ThinCurve& c, double per_y, std::vector<double>* later,
+                    std::vector<double>* all) {
+    QList<QPointF> out = c.points();
+    for (QPointF& p : out) {
+      if (later && p.x() >= later_from) later->push_back(p.y() / per_y);
+      if (all) all->push_back(p.y() / per_y);
+      p = QPointF(p.x() / scale.per_unit, p.y() / per_y);
     }
-    if (std::isfinite(p.band_low) && std::isfinite(p.band_high)) {
-      low << QPointF(gx, p.band_low);
-      high << QPointF(gx, p.band_high);
-    }
-    drift << QPointF(gx, p.drift / per_pound);
-    pot << QPointF(gx, p.streak_pot / per_pound);
-    pots.push_back(p.drift / per_pound);
-    pots.push_back(p.streak_pot / per_pound);
-    // Before the first game a fresh machine has worked out no Actual % (it holds 0).
-    if (std::isfinite(p.actual_percent) && p.games > 0) {
-      actual << QPointF(gx, p.actual_percent);
-      if (later) later_actual.push_back(p.actual_percent);
-    }
-  }
-  payout_->replace(payout);
-  band_low_->replace(low);
-  band_high_->replace(high);
-  target_->replace({QPointF(0, 80), QPointF(x_end, 80)});
-  drift_->replace(drift);
-  streak_pot_->replace(pot);
-  exact_->replace(payout);
-  actual_->replace(actual);
-  for (std::size_t i = 0; i < thresholds_.size(); ++i)
-    thresholds_[i]->replace({QPointF(0, kMarks[i]), QPointF(x_end, kMarks[i])});
+    return out;
+  };
+  QList<QPointF> payout = scaled(curves.payout, 1, &later_payout, nullptr);
+  QList<QPointF> low = scaled(curves.band_low, 1, nullptr, nullptr);
+  QList<QPointF> high = scaled(curves.band_high, 1, nullptr, nullptr);
+  QList<QPointF> drift = scaled(curves.drift, per_pound_, nullptr, &pots);
+  QList<QPointF> pot = scaled(curves.streak_pot, per_pound_, nullptr, &pots);
+  QList<QPointF> actual = scaled(curves.actual, 1, &later_actual, nullptr);
 
+  target_->replace({QPointF(0, 80), QPointF(x_end_, 80)});
+  for (std::size_t i = 0; i < thresholds_.size(); ++i)
+    thresholds_[i]->replace({QPointF(0, kMarks[i]), QPointF(x_end_, kMarks[i])});
   fit(payout_y_, later_payout, {80}, 4);
   fit(pots_y_, pots, {0}, 1);
   std::vector<double> both = later_payout;
   both.insert(both.end(), later_actual.begin(), later_actual.end());
   fit(actual_y_, both, {80}, 4);
+
+  // An interval that cannot be drawn is said, not left out silently.
+  QString band_note;
+  if (low.isEmpty())
+    band_note = "No 95% interval to draw: it needs two games or more";
+  else if (low == high)
+    band_note = "The 95% interval has no width here: the games show no spread";
+  set_note(panels_[0].left, band_note);
+
+  // Counted from the points kept, which hold each column's highest and lowest:
+  // whether a curve passes an axis is known, how many of its points not yet.
+  ClipCounts counts;
+  counts.exact = false;
+  auto count = [&](BooksCurve c, const QList<QPointF>& points, const QValueAxis* y) {
+    for (QPointF p : points) {
+      counts.above[curve_index(c)] += beyond(p.y(), y, true);
+      counts.below[curve_index(c)] += beyond(p.y(), y, false);
+    }
+  };
+  count(BooksCurve::payout, payout, payout_y_);
+  for (QPointF p : high)
+    counts.above[curve_index(BooksCurve::band)] += beyond(p.y(), payout_y_, true);
+  for (QPointF p : low)
+    counts.below[curve_index(BooksCurve::band)] += beyond(p.y(), payout_y_, false);
+  count(BooksCurve::drift, drift, pots_y_);
+  count(BooksCurve::streak_pot, pot, pots_y_);
+  count(BooksCurve::actual, actual, actual_y_);
+  count(BooksCurve::exact, payout, actual_y_);
+
+  lines_ = {{payout_, 0, payout},  {band_low_, 0, low}, {band_high_, 0, high}, {drift_, 1, drift},
+            {streak_pot_, 1, pot}, {exact_, 2, payout}, {actual_, 2, actual}};
+  for (int i = 0; i < 3; ++i) thin_to_plot(i);
+  show_clipped(counts);
+}
+
+void BooksCharts::count_clipped(const BooksPoint& p, ClipCounts& counts) const {
+  auto count = [&](BooksCurve c, double low, double high, const QValueAxis* y) {
+    counts.above[curve_index(c)] += beyond(high, y, true);
+    counts.below[curve_index(c)] += beyond(low, y, false);
+  };
+  count(BooksCurve::payout, p.payout, p.payout, payout_y_);
+  count(BooksCurve::exact, p.payout, p.payout, actual_y_);
+  if (std::isfinite(p.band_low) && std::isfinite(p.band_high))
+    count(BooksCurve::band, p.band_low, p.band_high, payout_y_);
+  count(BooksCurve::drift, p.drift / per_pound_, p.drift / per_pound_, pots_y_);
+  count(BooksCurve::streak_pot, p.streak_pot / per_pound_, p.streak_pot / per_pound_, pots_y_);
+  if (p.games > 0) count(BooksCurve::actual, p.actual_percent, p.actual_percent, actual_y_);
+}
+
+void BooksCharts::begin_exact() {
+  exact_columns_.assign(lines_.size(), {});
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    QRectF plot = panels_[static_cast<std::size_t>(lines_[i].panel)].view->chart()->plotArea();
+    exact_columns_[i].resize(static_cast<std::size_t>(std::max(std::lround(plot.width()), 1L)));
+  }
+  exact_counts_ = {};
+}
+
+void BooksCharts::add_exact(const BooksPoint& p) {
+  count_clipped(p, exact_counts_);
+  double x = p.games / per_unit_;
+  bool band = std::isfinite(p.band_low) && std::isfinite(p.band_high);
+  // The figures of each line, in the order of lines_, as set_curves draws them.
+  const double y[] = {p.payout,
+                      band ? p.band_low : kUnknown,
+                      band ? p.band_high : kUnknown,
+                      p.drift / per_pound_,
+                      p.streak_pot / per_pound_,
+                      p.payout,
+                      p.games > 0 ? p.actual_percent : kUnknown};
+  for (std::size_t i = 0; i < exact_columns_.size(); ++i) {
+    if (!std::isfinite(y[i])) continue;
+    auto& columns = exact_columns_[i];
+    auto c = static_cast<std::size_t>(
+        std::clamp(std::floor(x / x_end_ * static_cast<double>(columns.size())), 0.0,
+                   static_cast<double>(columns.size() - 1)));
+    if (columns[c])
+      columns[c]->add(QPointF(x, y[i]));
+    else
+      columns[c].emplace(QPointF(x, y[i]));
+  }
+}
+
+void BooksCharts::end_exact() {
+  for (std::size_t i = 0; i < exact_columns_.size(); ++i) {
+    QList<QPointF> points;
+    for (const auto& column : exact_columns_[i])
+      if (column) column->append_to(points);
+    lines_[i].points = points;
+  }
+  exact_columns_.clear();
+  for (int i = 0; i < 3; ++i) thin_to_plot(i);
+  show_clipped(exact_counts_);
+}
+
+QString BooksCharts::clip_note(int panel, bool above, const ClipCounts& counts) const {
+  bool session = kind_ == BooksKind::session;
+  auto name = [&](BooksCurve c) -> QString {
+    switch (c) {
+      case BooksCurve::payout: return session ? "this session's payout" : "payout";
+      case BooksCurve::band: return "95% interval";
+      case BooksCurve::drift: return "Drift";
+      case BooksCurve::streak_pot: return "Streak Pot";
+      case BooksCurve::actual: return "Actual %";
+      case BooksCurve::exact: return session ? "this session's payout" : "exact payout";
+      default: return {};
+    }
+  };
+  QStringList parts;
+  for (BooksCurve c : kPanelCurves[panel]) {
+    std::uint64_t n = (above ? counts.above : counts.below)[curve_index(c)];
+    if (n == 0) continue;
+    QString many = counts.exact ? QString("%1 point%2").arg(n).arg(n == 1 ? "" : "s") : "points";
+    parts << many + " of the " + name(c);
+  }
+  if (parts.isEmpty()) return {};
+  const Panel& p = panels_[static_cast<std::size_t>(panel)];
+  QString edge = QString(above ? "above " : "below ") +
+                 edge_value(above ? p.y->max() : p.y->min(), p.unit_before, p.unit_after);
+  QString arrow = above ? "▲ " : "▼ ";
+  if (parts.size() == 1) return arrow + parts[0] + " " + edge;
+  return arrow + edge + ": " + parts.join(", ");
+}
+
+void BooksCharts::show_clipped(const ClipCounts& counts) {
+  for (int i = 0; i < 3; ++i) {
+    Panel& p = panels_[static_cast<std::size_t>(i)];
+    set_note(p.top, clip_note(i, true, counts));
+    set_note(p.bottom, clip_note(i, false, counts));
+    place_notes(i);
+  }
+}
+
+void BooksCharts::thin_to_plot(int panel) {
+  const Panel& p = panels_[static_cast<std::size_t>(panel)];
+  QRectF plot = p.view->chart()->plotArea();
+  auto columns = static_cast<int>(std::lround(plot.width()));
+  double per_pixel = plot.height() > 0 ? (p.y->max() - p.y->min()) / plot.height() : 0;
+  for (Line& line : lines_) {
+    if (line.panel != panel) continue;
+    // Before it is laid out the panel has no columns yet: every point is drawn.
+    line.series->replace(columns > 0 ? thin_to_columns(line.points, 0, x_end_, columns, per_pixel)
+                                     : line.points);
+  }
+}
+
+void BooksCharts::place_notes(int panel) {
+  Panel& p = panels_[static_cast<std::size_t>(panel)];
+  QRectF plot = p.view->chart()->plotArea();
+  constexpr double kInset = 4;
+  QRectF top = p.top->rect(), bottom = p.bottom->rect(), left = p.left->rect();
+  p.top->setPos(plot.right() - top.width() - kInset, plot.top() + kInset);
+  p.bottom->setPos(plot.right() - bottom.width() - kInset,
+                   plot.bottom() - bottom.height() - kInset);
+  // The interval's note at the top left, below the top note where they would meet.
+  double left_y = plot.top() + kInset;
+  if (p.top->isVisible() && plot.left() + kInset + left.width() > p.top->pos().x())
+    left_y += top.height() + kInset;
+  p.left->setPos(plot.left() + kInset, left_y);
+}
+
+QStringList BooksCharts::notes(int panel) const {
+  const Panel& p = panels_[static_cast<std::size_t>(panel)];
+  QStringList out;
+  for (QGraphicsRectItem* note : {p.top, p.bottom, p.left})
+    if (note->isVisible()) out << text_of(note)->text();
+  return out;
 }
 
 std::vector<QRect> BooksCharts::plot_areas() const {
@@ -383,43 +519,64 @@ std::vector<QRect> BooksCharts::plot_areas() const {
   return areas;
 }
 
-std::unique_ptr<BooksCharts> books_chart_of(const BooksSeries& series) {
+namespace {
+
+std::unique_ptr<BooksCharts> laid_out(const SeriesInfo& info) {
   auto charts = std::make_unique<BooksCharts>();
   charts->setAttribute(Qt::WA_DontShowOnScreen);
-  charts->set_title("Plindle's books: " + series.title());
+  charts->set_title("Plindle's books: " + info.title());
+  return charts;
+}
+
+void lay_out(BooksCharts& charts) {
+  charts.resize(kChartWidth, kChartHeight);
+  charts.show();  // lays the panels out
+}
+
+}  // namespace
+
+std::unique_ptr<BooksCharts> books_chart_of(const BooksSeries& series) {
+  auto charts = laid_out(series);
   charts->set_points(series.points);
-  charts->resize(kChartWidth, kChartHeight);
-  charts->show();  // lays the panels out
+  lay_out(*charts);
+  return charts;
+}
+
+std::unique_ptr<BooksCharts> books_chart_of(const SeriesInfo& info, const BooksCurves& curves) {
+  auto charts = laid_out(info);
+  charts->set_curves(curves);
+  lay_out(*charts);
   return charts;
 }
 
 bool save_books_chart(const BooksSeries& series, const QString& out, QString& error) {
   std::unique_ptr<BooksCharts> charts = books_chart_of(series);
-  bool saved = false;
-  if (out.endsWith(".svg", Qt::CaseInsensitive)) {
-    QSvgGenerator svg;
-    svg.setFileName(out);
-    svg.setSize(charts->size());
-    svg.setViewBox(charts->rect());
-    svg.setTitle("Plindle's books");
-    svg.setDescription(series.title());
-    QPainter painter;
-    // The generator opens its file only once drawing starts: check it was written.
-    if (painter.begin(&svg)) {
-      charts->render(&painter);
-      saved = painter.end() && QFileInfo(out).size() > 0;
-    }
-  } else {
-    QImage image(charts->size(), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    charts->render(&painter);
-    painter.end();
-    saved = image.save(out);
+  return save_chart_picture(*charts, out, "Plindle's books", series.title(), error);
+}
+
+std::unique_ptr<BooksCharts> books_chart_of_file(const QString& path, QString& error) {
+  SeriesInfo info;
+  BooksCurves curves;
+  if (!read_series_rows(
+          path, info, [&](const BooksPoint& p) { curves.add(p); }, error))
+    return nullptr;
+  std::unique_ptr<BooksCharts> charts = books_chart_of(info, curves);
+  // A pipe cannot be read again: its curves are drawn as kept, and its notes
+  // say only which curves pass an axis.
+  if (QFileInfo(path).isFile()) {
+    SeriesInfo again;
+    charts->begin_exact();
+    if (!read_series_rows(
+            path, again, [&](const BooksPoint& p) { charts->add_exact(p); }, error))
+      return nullptr;
+    charts->end_exact();
   }
-  if (!saved) error = "cannot write the chart '" + out + "'";
-  return saved;
+  return charts;
+}
+
+bool save_books_chart_of_file(const QString& path, const QString& out, QString& error) {
+  std::unique_ptr<BooksCharts> charts = books_chart_of_file(path, error);
+  return charts && save_chart_picture(*charts, out, "Plindle's books", charts->title(), error);
 }
 
 }  // namespace plindle

@@ -92,7 +92,7 @@ BooksWindow::BooksWindow(const BooksHistory& history, QWidget* parent)
   scroll->setObjectName("booksScroll");
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
-  charts_ = new BooksCharts(scroll);
+  charts_ = new BooksCharts(BooksKind::session, scroll);
   charts_->setMinimumSize(kChartsLeast);
   scroll->setWidget(charts_);
   layout->addWidget(scroll);
@@ -107,7 +107,7 @@ void BooksWindow::update_charts() {
   drawn_ = history_.version();
   const auto& points = history_.points();
   double games = points.empty() ? 0 : points.back().games;
-  charts_->set_title(QString("This run: %1 paid game%2")
+  charts_->set_title(QString("This session: %1 paid game%2")
                          .arg(static_cast<qulonglong>(games))
                          .arg(games == 1 ? "" : "s"));
   charts_->set_points(points);
