@@ -22,7 +22,7 @@
 #include "machine/saved_file.hpp"
 #include "platform/paths.hpp"
 #include "windows/art/image_store.hpp"
-#include "windows/charts/books_chart.hpp"
+#include "windows/charts/chart_command.hpp"
 #include "windows/desktop/cue_player.hpp"
 #include "windows/desktop/ending_signals.hpp"
 #include "windows/desktop/program_paths.hpp"
@@ -313,8 +313,10 @@ int run_window_program(QApplication& app) {
   args.addOption({"shot-keys", "With --shot: save a picture of the Keys dialog to OUT-keys.png."});
   args.addOption({"contact-sheet", "Save every named image with its name to OUT.png.", "OUT"});
   args.addOption({"measure", "Measure start-up, idle load, repaint time and memory, then exit."});
-  args.addOption(
-      {"chart", "Draw the charts of a series from plindle-cli simulate --series.", "FILE"});
+  args.addOption({"chart",
+                  "Draw the charts of a series from plindle-cli simulate --series, or of a report "
+                  "from plindle-cli simulate --json.",
+                  "FILE"});
   args.addOption({"out", "With --chart: the picture to write, OUT.png or OUT.svg.", "OUT"});
   QCommandLineOption write_icon("write-icon", "Save the application icon to OUT.png.", "OUT");
   write_icon.setFlags(QCommandLineOption::HiddenFromHelp);
@@ -389,14 +391,10 @@ int run_window_program(QApplication& app) {
     return 2;
   }
   if (args.isSet("chart")) {
-    BooksSeries series;
     QString error;
-    if (!read_series(args.value("chart"), series, error) ||
-        !save_books_chart(series, args.value("out"), error)) {
-      fail(error);
-      return 1;
-    }
-    return 0;
+    int status = draw_chart(args.value("chart"), args.value("out"), error);
+    if (status != 0) fail(error);
+    return status;
   }
   if (args.isSet("shot") != args.isSet("script")) {
     fail("--script and --shot go together");
