@@ -7,6 +7,8 @@ if(NOT rc EQUAL 0)
 endif()
 string(REGEX REPLACE "(Wall time|Games per second)[^\n]*\n" "" out "${out}")
 string(REGEX REPLACE "  \"(wall_seconds|games_per_second)\"[^\n]*\n" "" out "${out}")
+# A new version changes no outcome.
+string(REGEX REPLACE "\"version\": \"[^\"]*\"" "\"version\": \"\"" out "${out}")
 file(READ ${GOLDEN} golden)
 if(NOT out STREQUAL golden)
   file(WRITE ${GOLDEN}.got "${out}")

@@ -8,8 +8,10 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 
+#include "app/merge.hpp"
 #include "app/report.hpp"
 #include "app/script.hpp"
 #include "app/simulate.hpp"
@@ -18,16 +20,29 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: plindle-cli script [--seed N] [--data-dir DIR] [FILE|-]\n"
-    "       plindle-cli simulate --games N [--seed S] [--strategy basic|none]\n"
-    "                            [--data-dir DIR] [--jobs J] [--json]\n"
-    "                            [--series FILE.csv [--every N]]\n"
+    "       plindle-cli simulate --games N [--seed S] [--strategy basic|none] [options]\n"
+    "       plindle-cli merge [--json] REPORT.json ...\n"
     "       plindle-cli --help | --version\n"
     "\n"
     "script   runs the machine in virtual time from the commands of FILE\n"
     "         (or standard input): click, wait, settle, set, rnd, answer, print.\n"
     "simulate plays N paid games of the machine as fast as it can, with a player\n"
     "         that answers what the machine asks, and reports what it paid.\n"
-    "plindle-cli script --help and plindle-cli simulate --help tell more.\n";
+    "merge    adds up the JSON reports of the machines of one study.\n"
+    "plindle-cli script --help, simulate --help and merge --help tell more.\n";
+
+constexpr const char* kMergeUsage =
+    "usage: plindle-cli merge [--json] REPORT.json ...\n"
+    "\n"
+    "Adds up the reports of `plindle-cli simulate --json` for the machines of one\n"
+    "study, played apart (simulate --seed S --machines J --machine K, K = 1 to J,\n"
+    "or runs of several machines), and prints the report, as text or with --json\n"
+    "as JSON, that one run with --jobs J prints: the same to the byte, but for its\n"
+    "wall time. Every machine of the study must come once. Exit status: 0; 1 when a\n"
+    "report cannot be read; 2 when one is damaged or belongs to another study\n"
+    "(another version, strategy, seed, number of games or machines, starting books\n"
+    "or sessions), when a machine comes twice or is missing, or for a bad command\n"
+    "line.\n";
 
 constexpr const char* kScriptUsage =
     "usage: plindle-cli script [--seed N] [--data-dir DIR] [FILE|-]\n"
@@ -35,7 +50,9 @@ constexpr const char* kScriptUsage =
 
 constexpr const char* kSimulateUsage =
     "usage: plindle-cli simulate --games N [--seed S] [--strategy basic|none]\n"
-    "                            [--data-dir DIR] [--jobs J] [--json]\n"
+    "                            [--data-dir DIR] [--start-drift X] [--jobs J]\n"
+    "                            [--machines J --machine K] [--json]\n"
+    "                            [--session BUDGET [--stop-ahead X] [--max-games N]]\n"
     "                            [--series FILE.csv [--every N]]\n"
     "\n"
     "Plays N paid games of the real engine in virtual time, as fast as the machine\n"
@@ -51,8 +68,20 @@ constexpr const char* kSimulateUsage =
     "  --data-dir DIR   start from the books in DIR/game.dat, which is never\n"
     "                   written; a folder without game.dat starts from the books of\n"
     "                   a Reset, as without the option\n"
+    "  --start-drift X  start from a Drift of X pounds (say -12.50) in place of\n"
+    "                   the books' own\n"
     "  --jobs J         J machines (1 to 256) on J threads, seeds derived from S,\n"
     "                   their books added up\n"
+    "  --machines J --machine K\n"
+    "                   machine K alone of the J that --jobs J plays (the same\n"
+    "                   seed and games); plindle-cli merge adds up the J reports\n"
+    "                   (--json) to the report of --jobs J. Needs --seed S\n"
+    "  --session BUDGET play sessions: each player starts with BUDGET (say 5.00;\n"
+    "                   whole credits of 25p) as credits and an empty bank, as\n"
+    "                   New starts a player, plays until the money is gone, and\n"
+    "                   the next comes; --games still counts every paid game\n"
+    "  --stop-ahead X   a session also ends once the player is X ahead\n"
+    "  --max-games N    a session also ends after N paid games\n"
     "  --json           the report as JSON\n"
     "  --series FILE    also write the books as the run goes to FILE, a CSV table:\n"
     "                   a comment line naming the run, a header line, then a row\n"
@@ -70,10 +99,26 @@ constexpr const char* kSimulateUsage =
     "and actual_percent; then hit_rate, jackpots (£25 wins), streaks and\n"
     "repeats_taken (jackpot and streak). Figures that need games are empty before\n"
     "the first. plindle --chart FILE --out OUT.png draws it.\n"
+    "The report: the exact ledger and the player's return with two 95% intervals,\n"
+    "one taking the games as independent and one that holds although the books\n"
+    "steer them (batch means: each machine's games in order cut into 20 batches;\n"
+    "with 4 machines or more, the spread of the machines); the hit rate (prizes\n"
+    "per paid game) and the hit frequency (paid games that paid anything); the\n"
+    "wins by prize with 1 in N paid games; the standard deviation of what a paid\n"
+    "game returns, in pounds and in stakes of 25p, and the volatility index (1.645\n"
+    "of those standard deviations: after n games the return per stake is within\n"
+    "VI / sqrt(n) of its mean 9 times in 10); the largest paid in one game; the\n"
+    "games by what they returned; Money Out by where it came from (lines without\n"
+    "help, after holds, after nudges of each kind, the I LIKE IT spin-in,\n"
+    "streaks, repeats and the bonus up to the pound), adding up to Money Out; the\n"
+    "sessions (--session); and the machine's own books. plindle --chart\n"
+    "REPORT.json --out OUT.png draws its games by return and, with sessions, the\n"
+    "share of sessions still playing after n games.\n"
     "Exit status: 0; 1 when the data folder cannot be used, when a game has not\n"
     "come back to Start an hour of virtual time after it began (the message names\n"
     "the machine's seed and the game), or when the output or the series cannot be\n"
-    "written; 2 for a bad command line; 130 after Ctrl-C.\n";
+    "written; 2 for a bad command line (a budget that is not money, K above J);\n"
+    "130 after Ctrl-C.\n";
 
 // Ctrl-C during a simulation: the run ends after the games in hand and
 // reports them.
@@ -113,7 +158,8 @@ bool parse_pence(const std::string& v, std::uint64_t& out) {
   if (dot != std::string::npos && pence.empty()) return false;
   for (char c : whole + pence)
     if (c < '0' || c > '9') return false;
-  out = std::stoull(whole) * 100 + (pence.empty() ? 0 : std::stoull(pence + std::string(2 - pence.size(), '0')));
+  out = std::stoull(whole) * 100 +
+        (pence.empty() ? 0 : std::stoull(pence + std::string(2 - pence.size(), '0')));
   return true;
 }
 
@@ -217,9 +263,9 @@ int simulate_command(int argc, char** argv) {
       if (!opt.sessions) opt.sessions.emplace();
       if (a == "--session") {
         if (pence % 25 != 0 || pence > 100000)
-          return usage_error("--session needs whole credits of 25p up to 1000.00, not " +
-                                 arg(v.value),
-                             kSimulateUsage);
+          return usage_error(
+              "--session needs whole credits of 25p up to 1000.00, not " + arg(v.value),
+              kSimulateUsage);
         opt.sessions->budget_pence = pence;
       } else {
         opt.sessions->stop_ahead_pence = pence;
@@ -339,6 +385,53 @@ int simulate_command(int argc, char** argv) {
   return status == 0 && r.interrupted ? 128 + SIGINT : status;
 }
 
+int merge_command(int argc, char** argv) {
+  bool json = false;
+  std::vector<plindle::ReportText> reports;
+  for (int i = 2; i < argc; ++i) {
+    std::string a = argv[i];
+    if (is_help(a)) {
+      std::cout << kMergeUsage;
+      return finish_output(0);
+    }
+    if (a == "--json") {
+      json = true;
+      continue;
+    }
+    if (a.size() > 1 && a[0] == '-') return usage_error("unknown option " + arg(a), kMergeUsage);
+    struct stat st {};
+    if (::stat(a.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      std::cerr << "plindle-cli: cannot read " << arg(a) << ": " << std::strerror(EISDIR) << "\n";
+      return 1;
+    }
+    std::ifstream in(a, std::ios::binary);
+    if (!in) {
+      std::cerr << "plindle-cli: cannot read " << arg(a) << ": " << std::strerror(errno) << "\n";
+      return 1;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in && !in.eof()) {
+      std::cerr << "plindle-cli: cannot read " << arg(a) << "\n";
+      return 1;
+    }
+    reports.push_back({a, text.str()});
+  }
+  if (reports.empty()) return usage_error("merge needs the reports to add up", kMergeUsage);
+  plindle::MergedStudy study;
+  std::string error;
+  if (!plindle::merge_reports(reports, study, error)) {
+    std::cerr << "plindle-cli: " << error << "\n";
+    return 2;
+  }
+  study.options.json = json;
+  if (json)
+    plindle::print_json(std::cout, study.options, study.result);
+  else
+    plindle::print_report(std::cout, study.options, study.result);
+  return finish_output(0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -355,5 +448,6 @@ int main(int argc, char** argv) {
   }
   if (cmd == "script") return script_command(argc, argv);
   if (cmd == "simulate") return simulate_command(argc, argv);
+  if (cmd == "merge") return merge_command(argc, argv);
   return usage_error("unknown command " + arg(cmd));
 }

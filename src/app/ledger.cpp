@@ -113,7 +113,8 @@ double t95(std::size_t df) {
   if (df <= std::size(kTable)) return kTable[df - 1];
   // Beyond the table, the normal quantile's expansion in 1/df.
   const double z = 1.959964, n = static_cast<double>(df);
-  return z + (z * z * z + z) / (4 * n) + (5 * std::pow(z, 5) + 16 * z * z * z + 3 * z) / (96 * n * n);
+  return z + (z * z * z + z) / (4 * n) +
+         (5 * std::pow(z, 5) + 16 * z * z * z + 3 * z) / (96 * n * n);
 }
 
 HonestInterval honest_interval(const std::vector<ReturnPair>& machines,

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <iterator>
 #include <map>
-#include <cstdio>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -212,12 +212,13 @@ double mean_of(const std::map<std::uint64_t, std::uint64_t>& counts) {
 }
 
 std::string share_text(std::uint64_t part, std::uint64_t whole) {
-  return whole ? fmt("%.2f%%", static_cast<double>(part) / static_cast<double>(whole) * 100) : "n/a";
+  return whole ? fmt("%.2f%%", static_cast<double>(part) / static_cast<double>(whole) * 100)
+               : "n/a";
 }
 
 std::string start_text(const SimulationOptions& opt) {
-  std::string books = opt.data_dir.empty() ? "the books of a Reset"
-                                           : "the books in " + opt.data_dir + "/game.dat";
+  std::string books =
+      opt.data_dir.empty() ? "the books of a Reset" : "the books in " + opt.data_dir + "/game.dat";
   if (opt.start_drift) books += ", the Drift set to " + pounds(*opt.start_drift);
   return books;
 }
@@ -289,7 +290,7 @@ std::string raw_part(const SimulationResult& p) {
          ", \"virtual_ms\": " + std::to_string(p.virtual_ms) +
          ", \"ticks\": " + std::to_string(p.ticks) + ", \"tally\": " + list(p.tally.counts()) +
          ", \"new_games\": " + std::to_string(p.new_games) +
-         ", \"start\": " + exact_books(p.start) + ", \"end\": " + exact_books(p.end) +
+         ", \"books_start\": " + exact_books(p.start) + ", \"books_end\": " + exact_books(p.end) +
          ", \"beyond_whole_pence\": " + (p.books_beyond_pence ? "true" : "false") +
          ", \"returns\": [" + std::to_string(p.returns.games) + ", " + std::to_string(p.returns.x) +
          ", " + std::to_string(p.returns.s) + ", " + exact(p.returns.xx) + ", " +
@@ -302,8 +303,7 @@ std::string raw_part(const SimulationResult& p) {
          std::to_string(st.ended_ahead) + ", " + std::to_string(st.ahead_by_quarters) + ", " +
          pairs(st.lengths) + ", " + pairs(st.seconds) + ", " + pairs(st.unfinished_lengths) + "]" +
          ", \"interrupted\": " + (p.interrupted ? "true" : "false") +
-         ", \"stuck\": " + json_string(p.stuck) + ", \"wall_seconds\": " + exact(p.wall_seconds) +
-         "}";
+         ", \"stuck\": " + json_string(p.stuck) + "}";
 }
 
 void print_study_json(std::ostream& out, const SimulationOptions& opt, const SimulationResult& r,
@@ -327,9 +327,9 @@ void print_study_json(std::ostream& out, const SimulationOptions& opt, const Sim
         << (t.wins[i] ? json_number(static_cast<double>(r.games) / static_cast<double>(t.wins[i]))
                       : "null")
         << ", \"share_of_return\": "
-        << (l.money_out > 0 ? json_number(static_cast<double>(l.paid[i]) /
-                                          static_cast<double>(l.money_out))
-                            : "null")
+        << (l.money_out > 0
+                ? json_number(static_cast<double>(l.paid[i]) / static_cast<double>(l.money_out))
+                : "null")
         << "}";
   out << "],\n";
   out << "  \"return_per_game\": {\"mean\": " << json_number(g.mean)
@@ -348,9 +348,9 @@ void print_study_json(std::ostream& out, const SimulationOptions& opt, const Sim
                                  : std::string("null"))
         << ", \"label\": " << json_string(band_label(b)) << ", \"count\": " << r.spread.bands[b]
         << ", \"share\": "
-        << (r.games ? json_number(static_cast<double>(r.spread.bands[b]) /
-                                  static_cast<double>(r.games))
-                    : "null")
+        << (r.games
+                ? json_number(static_cast<double>(r.spread.bands[b]) / static_cast<double>(r.games))
+                : "null")
         << "}";
   out << "],\n";
   out << "  \"money_out_by_source\": {";
@@ -373,23 +373,23 @@ void print_study_json(std::ostream& out, const SimulationOptions& opt, const Sim
         << ", \"played\": " << st.ended << ", \"unfinished\": " << st.unfinished();
     if (st.ended)
       out << ", \"games\": {\"median\": " << quantile(st.lengths, 0.5)
-          << ", \"q1\": " << quantile(st.lengths, 0.25) << ", \"q3\": " << quantile(st.lengths, 0.75)
+          << ", \"q1\": " << quantile(st.lengths, 0.25)
+          << ", \"q3\": " << quantile(st.lengths, 0.75)
           << ", \"mean\": " << json_number(mean_of(st.lengths))
           << "}, \"minutes\": {\"median\": " << json_number(quantile(st.seconds, 0.5) / 60.0)
           << ", \"mean\": " << json_number(mean_of(st.seconds) / 60.0) << "}";
     out << ", \"ever_ahead\": " << st.ever_ahead << ", \"ended_ahead\": " << st.ended_ahead
         << ", \"ended_ahead_by_mean\": "
-        << (st.ended_ahead
-                ? decimal_pounds(static_cast<std::int64_t>(
-                      (st.ahead_by_quarters / st.ended_ahead + 2) / 4))
-                : "null")
+        << (st.ended_ahead ? decimal_pounds(static_cast<std::int64_t>(
+                                 (st.ahead_by_quarters / st.ended_ahead + 2) / 4))
+                           : "null")
         << ", \"lengths\": " << pairs(st.lengths)
         << ", \"unfinished_lengths\": " << pairs(st.unfinished_lengths) << "},\n";
   }
   const unsigned machines = opt.machines ? opt.machines : (opt.jobs ? opt.jobs : 1);
   out << "  \"study\": {\"version\": \"" << PLINDLE_VERSION << "\", \"machines\": " << machines
       << ", \"machine\": " << (opt.machines ? std::to_string(opt.machine) : "null")
-      << ", \"seed_given\": " << (opt.seed ? "true" : "false") << ", \"parts\": [\n";
+      << ", \"parts\": [\n";
   for (std::size_t i = 0; i < r.parts.size(); ++i)
     out << "    " << raw_part(r.parts[i]) << (i + 1 < r.parts.size() ? ",\n" : "\n");
   out << "  ]},\n";
@@ -402,13 +402,21 @@ void print_report(std::ostream& out, const SimulationOptions& opt, const Simulat
   const Tally& t = r.tally;
   unsigned jobs = opt.jobs ? opt.jobs : 1;
   double hours = static_cast<double>(r.virtual_ms) / 3.6e6;
+  // One machine of a study is asked for its share of the study's games.
+  const std::uint64_t asked =
+      opt.machines ? machine_games(opt.games, opt.machine - 1, opt.machines) : opt.games;
   out << "Plindle simulation: " << r.games << (r.games == 1 ? " paid game" : " paid games")
-      << (r.games != opt.games ? " of " + std::to_string(opt.games) + " asked" : "")
+      << (r.games != asked ? " of " + std::to_string(asked) + " asked" : "")
       << (r.interrupted && r.stuck.empty() ? " (interrupted)" : "")
       << (r.stuck.empty() ? "" : " (a game did not come back)") << ", strategy "
       << strategy_name(opt.strategy) << ", seed " << r.seed
       << (opt.seed ? "" : " (chosen at random: --seed " + std::to_string(r.seed) + " repeats it)")
-      << ", " << jobs << (jobs == 1 ? " machine" : " machines") << "\n\n";
+      << ", "
+      << (opt.machines
+              ? "machine " + std::to_string(opt.machine) + " of " + std::to_string(opt.machines) +
+                    " of a study of " + std::to_string(opt.games) + " games"
+              : std::to_string(jobs) + (jobs == 1 ? " machine" : " machines"))
+      << "\n\n";
   out << "Virtual time played     " << fmt("%.1f", hours) << " h\n";
   out << "Started from            " << start_text(opt) << "\n\n";
 
@@ -427,7 +435,8 @@ void print_report(std::ostream& out, const SimulationOptions& opt, const Simulat
   out << "  95% CI that holds     "
       << (honest.low ? fmt("%.4f", *honest.low) + " to " + fmt("%.4f", *honest.high) : "n/a")
       << "  (" << interval_method(honest)
-<< ";\n                        (the CI above takes the games as independent, but the books steer them)\n";
+      << ";\n                        the CI above takes the games as independent, but the books "
+         "steer them)\n";
   out << "Hit rate                " << text_or_na(l.hit_rate, "%.4f") << "  (" << l.hits
       << (l.hits == 1 ? " win)\n" : " wins)\n");
   const GameFigures g = game_figures(r);
@@ -462,8 +471,8 @@ void print_report(std::ostream& out, const SimulationOptions& opt, const Simulat
   out << "Prize odds              1 in N paid games:";
   for (std::size_t i = 0; i < kLadderPrizes.size(); ++i)
     out << (i % 4 == 0 ? "\n " : "") << " " << pad_right(prize_amount(i), 6) << " "
-        << pad_right(t.wins[i] ? fmt("%.1f", static_cast<double>(r.games) /
-                                                  static_cast<double>(t.wins[i]))
+        << pad_right(t.wins[i] ? fmt("%.1f",
+                                     static_cast<double>(r.games) / static_cast<double>(t.wins[i]))
                                : "never",
                      10);
   out << "\n";
@@ -474,8 +483,7 @@ void print_report(std::ostream& out, const SimulationOptions& opt, const Simulat
       << "  (1.645 standard deviations in stakes: after n games the return per\n"
          "                        stake is within VI / sqrt(n) of its mean 9 times in 10)\n";
   out << "Largest in one game     " << pounds(static_cast<std::int64_t>(r.spread.most))
-      << ", that or more " << r.spread.most_count
-      << (r.spread.most_count == 1 ? " time" : " times")
+      << ", that or more " << r.spread.most_count << (r.spread.most_count == 1 ? " time" : " times")
       << (g.largest_one_in ? " (1 in " + fmt("%.1f", *g.largest_one_in) + " paid games)" : "")
       << "\n";
   out << "\nWhat a paid game returns             games    share\n";
@@ -488,7 +496,7 @@ void print_report(std::ostream& out, const SimulationOptions& opt, const Simulat
     if (s.source == PaySource::other && pence == 0) continue;
     out << "  " << pad_right(s.text, 30) << pad_left(pounds(pence), 15)
         << pad_left(l.money_out > 0 ? fmt("%.2f%%", static_cast<double>(pence) /
-                                                         static_cast<double>(l.money_out) * 100)
+                                                        static_cast<double>(l.money_out) * 100)
                                     : "n/a",
                     9)
         << "\n";
@@ -518,8 +526,8 @@ void print_report(std::ostream& out, const SimulationOptions& opt, const Simulat
           << " of the sessions over\n";
       out << "Ended ahead             " << share_text(st.ended_ahead, st.ended);
       if (st.ended_ahead)
-        out << ", by " << pounds(static_cast<std::int64_t>(
-                              (st.ahead_by_quarters / st.ended_ahead + 2) / 4))
+        out << ", by "
+            << pounds(static_cast<std::int64_t>((st.ahead_by_quarters / st.ended_ahead + 2) / 4))
             << " on average";
       out << "\n";
     }

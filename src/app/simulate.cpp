@@ -15,9 +15,9 @@
 
 #include "app/ledger.hpp"
 #include "app/series.hpp"
+#include "ground/shared.hpp"
 #include "machine/credits.hpp"
 #include "machine/front_end.hpp"
-#include "ground/shared.hpp"
 #include "machine/saved_file.hpp"
 
 namespace plindle {
@@ -53,13 +53,11 @@ std::uint64_t job_seed(std::uint64_t seed, unsigned job) {
   return x ^ (x >> 31);
 }
 
-// The games of machine `job` of `jobs`: the first machines play one more
-// when they do not share the games evenly.
+}  // namespace
+
 std::uint64_t machine_games(std::uint64_t games, unsigned job, unsigned jobs) {
   return games / jobs + (job < games % jobs ? 1 : 0);
 }
-
-}  // namespace
 
 std::uint64_t SessionTally::unfinished() const {
   std::uint64_t n = 0;
@@ -144,6 +142,7 @@ SimulationResult simulate_one(const MachineRun& run) {
   SimulationResult r;
   r.seed = run.seed;
   r.start = books_of(m);
+  r.spread.batches.reserve(kBatches);
   Player player(run.strategy);
 
   // Sessions: each player starts as New starts one (an empty bank), with the
@@ -380,9 +379,9 @@ SimulationResult simulate(const SimulationOptions& opt) {
       return nothing;
     }
     series.push_back(f);
-    write_series_head(f, {opt.strategy, seed, opt.games, of, first + j + 1,
-                          of == 1 ? seed : job_seed(seed, first + j),
-                          machine_games(opt.games, first + j, of)});
+    write_series_head(
+        f, {opt.strategy, seed, opt.games, of, first + j + 1,
+            of == 1 ? seed : job_seed(seed, first + j), machine_games(opt.games, first + j, of)});
   }
 
   std::vector<SimulationResult> results(jobs);

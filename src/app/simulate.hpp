@@ -32,9 +32,9 @@ struct SessionRules {
 // whole seconds of the machine's own time; money in quarter pence (a jackpot
 // repeat charges a quarter credit).
 struct SessionTally {
-  std::uint64_t ended = 0;        // sessions over: money gone, ahead enough or games played
-  std::uint64_t ever_ahead = 0;   // of those, ahead of the budget after some game
-  std::uint64_t ended_ahead = 0;  // of those, left with more than the budget
+  std::uint64_t ended = 0;              // sessions over: money gone, ahead enough or games played
+  std::uint64_t ever_ahead = 0;         // of those, ahead of the budget after some game
+  std::uint64_t ended_ahead = 0;        // of those, left with more than the budget
   std::uint64_t ahead_by_quarters = 0;  // summed over the sessions that ended ahead
   std::map<std::uint64_t, std::uint64_t> lengths;             // paid games -> sessions
   std::map<std::uint64_t, std::uint64_t> seconds;             // seconds -> sessions
@@ -168,6 +168,9 @@ SimulationResult simulate(const SimulationOptions& opt);
 // thousand rows), and the file of machine `job` of `jobs` (FILE itself for
 // one machine, else run.csv -> run-1.csv ...).
 std::uint64_t series_every(std::uint64_t games);
+// The games of machine `job` (from 0) of `jobs`: the first machines play one
+// more when they do not share the games evenly.
+std::uint64_t machine_games(std::uint64_t games, unsigned job, unsigned jobs);
 std::string series_file(const std::string& series, unsigned job, unsigned jobs);
 
 }  // namespace plindle

@@ -8,13 +8,12 @@ namespace plindle {
 namespace {
 
 // Every count of the tally, in one list: sums are made from it.
-constexpr auto kCounts =
-    std::make_tuple(&Tally::paid_games, &Tally::spin_ins, &Tally::wins, &Tally::paid_steps,
-                    &Tally::steps_from_drift, &Tally::steps_from_streak_pot, &Tally::streaks,
-                    &Tally::line_jackpots, &Tally::repeats_offered, &Tally::repeats_taken,
-                    &Tally::hold_offers, &Tally::good_holds, &Tally::bad_holds, &Tally::let_em_spin,
-                    &Tally::dont_hold_any, &Tally::nudge_awards, &Tally::nudges_spent,
-                    &Tally::paid_by_source);
+constexpr auto kCounts = std::make_tuple(
+    &Tally::paid_games, &Tally::spin_ins, &Tally::wins, &Tally::paid_steps,
+    &Tally::steps_from_drift, &Tally::steps_from_streak_pot, &Tally::streaks, &Tally::line_jackpots,
+    &Tally::repeats_offered, &Tally::repeats_taken, &Tally::hold_offers, &Tally::good_holds,
+    &Tally::bad_holds, &Tally::let_em_spin, &Tally::dont_hold_any, &Tally::nudge_awards,
+    &Tally::nudges_spent, &Tally::paid_by_source);
 
 template <class T>
 constexpr std::size_t size_of_member(T Tally::*) {

@@ -12,17 +12,17 @@ namespace plindle {
 // Where the money of a payment came from: the help that made the win, or the
 // bonus that brings a pence prize up to the next pound.
 enum class PaySource : std::uint8_t {
-  line,              // a line the reels stopped on, no reel held
-  after_holds,       // a line reached with reels held
-  nudge_at_once,     // a line reached by nudging: nudges given at once,
-  nudge_random,      //   at random,
-  nudge_skill,       //   or stopped by the player's skill
-  spin_in,           // the I LIKE IT spin-in's line
-  streak,            // a completed streak grid
-  jackpot_repeat,    // a jackpot repeat taken
-  streak_repeat,     // a streak repeat taken
-  bonus,             // the bonus that rounds £1.60 and £2.40 up
-  other,             // a payment of no win of these (a script's)
+  line,            // a line the reels stopped on, no reel held
+  after_holds,     // a line reached with reels held
+  nudge_at_once,   // a line reached by nudging: nudges given at once,
+  nudge_random,    //   at random,
+  nudge_skill,     //   or stopped by the player's skill
+  spin_in,         // the I LIKE IT spin-in's line
+  streak,          // a completed streak grid
+  jackpot_repeat,  // a jackpot repeat taken
+  streak_repeat,   // a streak repeat taken
+  bonus,           // the bonus that rounds £1.60 and £2.40 up
+  other,           // a payment of no win of these (a script's)
 };
 inline constexpr std::size_t kPaySources = 11;
 
