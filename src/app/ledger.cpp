@@ -80,13 +80,17 @@ std::size_t band_of(std::uint64_t pence) {
   return b;
 }
 
-void GameSpread::add_game(std::uint64_t pence, std::uint64_t stake_quarters, std::size_t batch) {
+void GameSpread::add_paying(std::uint64_t pence) {
   ++bands[band_of(pence)];
   if (pence > most) {
     most = pence;
     most_count = 0;
   }
   if (pence == most) ++most_count;
+}
+
+void GameSpread::add_game(std::uint64_t pence, std::uint64_t stake_quarters, std::size_t batch) {
+  count(pence);
   if (batches.size() <= batch) batches.resize(batch + 1);
   batches[batch].x += pence;
   batches[batch].s += stake_quarters;

@@ -72,8 +72,26 @@ struct GameSpread {
   std::vector<ReturnPair> batches;
 
   void add_game(std::uint64_t pence, std::uint64_t stake_quarters, std::size_t batch);
+  // The same into the last batch, cheap for a game that paid nothing (most do).
+  void add_to_last_batch(std::uint64_t pence, std::uint64_t stake_quarters) {
+    count(pence);
+    ReturnPair& batch = batches.back();
+    batch.x += pence;
+    batch.s += stake_quarters;
+  }
   // The games of another machine: its batches follow this one's.
   GameSpread& operator+=(const GameSpread& other);
+
+ private:
+  void count(std::uint64_t pence) {
+    if (pence == 0) {
+      ++bands[0];
+      if (most == 0) ++most_count;
+    } else {
+      add_paying(pence);
+    }
+  }
+  void add_paying(std::uint64_t pence);
 };
 
 // The player's return with an interval that holds although the machine

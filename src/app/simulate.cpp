@@ -190,16 +190,20 @@ SimulationResult simulate_one(const MachineRun& run) {
       into.add_game(m.tally.steps_paid() - game_steps_start,
                     m.tally.repeats_taken[0] - game_repeats_start);
   };
-  // The game in hand's place among the machine's games, for its batch.
-  std::uint64_t game_number = 0;
+  // The game in hand's place among the machine's games, and the first game
+  // of the next batch: game g is in batch g * kBatches / games.
+  std::uint64_t game_number = 0, next_batch = 0;
   auto close_game = [&] {
     if (!in_game) return;
-    add_game_in_hand(r.returns);
-    const std::uint64_t pence = (m.tally.steps_paid() - game_steps_start) * kStepPence;
-    const std::uint64_t stake =
-        kStakeQuarters + kRepeatQuarters * (m.tally.repeats_taken[0] - game_repeats_start);
-    r.spread.add_game(pence, stake,
-                      run.games ? static_cast<std::size_t>(game_number * kBatches / run.games) : 0);
+    const std::uint64_t steps = m.tally.steps_paid() - game_steps_start;
+    const std::uint64_t repeats = m.tally.repeats_taken[0] - game_repeats_start;
+    r.returns.add_game(steps, repeats);
+    if (game_number == next_batch) {
+      const std::uint64_t b = run.games ? game_number * kBatches / run.games : 0;
+      r.spread.batches.resize(b + 1);
+      next_batch = run.games ? ((b + 1) * run.games + kBatches - 1) / kBatches : ~std::uint64_t{0};
+    }
+    r.spread.add_to_last_batch(steps * kStepPence, kStakeQuarters + kRepeatQuarters * repeats);
     ++game_number;
   };
   // The series' next row, by paid games: without a series none is ever due.
