@@ -45,8 +45,9 @@ TEST(Display, FormsWriteTheirTextWhenReadAndAnswerAsTheTextWould) {
       {DisplayForm::bonus_sum, 1.6f, 0.4f, 2, "  £1.60 +£0.40 : £2.00"},
       {DisplayForm::nudges, 4, 0, 0, "   YOU HAVE 4 NUDGES"},
   };
-  const char* others[] = {"", "     * NUDGE NOW *", "£", "          ", "   YOU HAVE WON ",
-                          "   YOU HAVE 1 NUDGE", "£12.40"};
+  const char* others[] = {"",           "     * NUDGE NOW *", "£",
+                          "          ", "   YOU HAVE WON ",   "   YOU HAVE 1 NUDGE",
+                          "£12.40"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     for (bool written : {false, true}) {

@@ -36,7 +36,7 @@ class Player {
   // no repeat is offered and credits remain. Cheap, for every tick.
   static bool may_act(const Machine& m);
 
-  std::uint64_t new_games = 0;  // New pressed with no money left
+  std::uint64_t new_games = 0;     // New pressed with no money left
   bool leaves_when_broke = false;  // a player of a session
 
  private:

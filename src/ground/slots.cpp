@@ -39,7 +39,6 @@ std::optional<SlotId> slot_by_name(std::string_view name) {
   return std::nullopt;
 }
 
-
 bool is_button(SlotId slot) {
   switch (slot) {
     case SlotId::Picture1:

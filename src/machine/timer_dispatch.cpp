@@ -65,5 +65,4 @@ constexpr std::array<TimerHandler, kTimerCount> kTimerHandlers = [] {
   return table;
 }();
 
-
 }  // namespace plindle

@@ -49,7 +49,8 @@ void tick_start_winstreak(Machine& m) {
     m.show_literal("");
   } else if (step >= 3 && step <= 19) {
     // An unknown colour has no name to flash.
-    if (std::string_view text = streak_message(m.streak_colour); !text.empty()) m.show_literal(text);
+    if (std::string_view text = streak_message(m.streak_colour); !text.empty())
+      m.show_literal(text);
   } else if (step == kLastOpeningStep) {
     start_line_animation(m);
     m.show_literal("    ** HERE WE GO **");

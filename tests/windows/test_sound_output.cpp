@@ -54,8 +54,8 @@ class SoundOutputTest : public QObject {
     env.insert("XDG_RUNTIME_DIR", run_path());
     env.insert("HOME", home());
     env.insert("PULSE_SERVER", "unix:" + run_path() + "/pulse/native");
-    for (const char* name : {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "ALSOFT_CONF",
-                             "ALSOFT_DRIVERS", "PULSE_SINK", "PULSE_COOKIE"})
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "ALSOFT_CONF", "ALSOFT_DRIVERS",
+                             "PULSE_SINK", "PULSE_COOKIE"})
       env.remove(name);
     return env;
   }
@@ -101,11 +101,10 @@ class SoundOutputTest : public QObject {
     }
     server_.setProcessEnvironment(client_env());
     server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    server_.start("pulseaudio",
-                  {"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
-                   "--disallow-module-loading", "--load=module-native-protocol-unix",
-                   "--load=module-null-sink sink_name=first",
-                   "--load=module-null-sink sink_name=second", "--log-level=error"});
+    server_.start("pulseaudio", {"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+                                 "--disallow-module-loading", "--load=module-native-protocol-unix",
+                                 "--load=module-null-sink sink_name=first",
+                                 "--load=module-null-sink sink_name=second", "--log-level=error"});
     const bool up = server_.waitForStarted(10000) &&
                     QTest::qWaitFor([&] { return !sink_index("second").isEmpty(); }, 10000);
     if (!up) {
@@ -126,12 +125,15 @@ class SoundOutputTest : public QObject {
     QTest::addColumn<QString>("home_settings");   // ~/.alsoftrc, none when empty
     QTest::addColumn<QString>("given_settings");  // through ALSOFT_CONF, none when empty
     QTest::addColumn<bool>("follows");
-    QTest::newRow("no settings of the player's") << "" << "" << true;
-    QTest::newRow("other settings of the player's") << "[general]\nperiod_size = 1024\n" << ""
-                                                    << true;
-    QTest::newRow("the player's file pins it") << "[pulse]\nallow-moves = false\n" << ""
-                                               << false;
-    QTest::newRow("the player's ALSOFT_CONF is theirs") << "" << "[general]\n" << false;
+    QTest::newRow("no settings of the player's") << ""
+                                                 << "" << true;
+    QTest::newRow("other settings of the player's") << "[general]\nperiod_size = 1024\n"
+                                                    << "" << true;
+    QTest::newRow("the player's file pins it") << "[pulse]\nallow-moves = false\n"
+                                               << "" << false;
+    QTest::newRow("the player's ALSOFT_CONF is theirs") << ""
+                                                        << "[general]\n"
+                                                        << false;
   }
   void theCuesFollowTheDefaultOutput() {
     QFETCH(QString, home_settings);

@@ -114,8 +114,8 @@ struct ImageStore::Scale {
     if (!drawn[i]) {
       drawn[i] = true;
       if (const art::Recipe* r = art::find_recipe(image))
-        pixmaps[i] = render(r->size, zoom, device_pixel_ratio,
-                            [&](QPainter& p) { r->paint(p, kit); });
+        pixmaps[i] =
+            render(r->size, zoom, device_pixel_ratio, [&](QPainter& p) { r->paint(p, kit); });
     }
     return pixmaps[i];
   }
@@ -144,8 +144,8 @@ bool ImageStore::new_scale(double zoom, qreal device_pixel_ratio, QString* error
     if (error) *error = "the lettering fonts are missing from the resources";
     return false;
   }
-  current_ = scales_.emplace(key, std::make_unique<Scale>(zoom, device_pixel_ratio))
-                 .first->second.get();
+  current_ =
+      scales_.emplace(key, std::make_unique<Scale>(zoom, device_pixel_ratio)).first->second.get();
   return true;
 }
 

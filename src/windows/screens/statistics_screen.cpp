@@ -83,8 +83,8 @@ QPixmap StatisticsScreen::shown(const QPixmap& picture) {
   if (made) {
     const qreal ratio = picture.devicePixelRatio();
     const QSizeF size = QSizeF(picture.deviceIndependentSize()) * (shown_zoom_ / zoom_);
-    at->second = picture.scaled((size * ratio).toSize(), Qt::IgnoreAspectRatio,
-                                Qt::SmoothTransformation);
+    at->second =
+        picture.scaled((size * ratio).toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     at->second.setDevicePixelRatio(ratio);
   }
   return at->second;

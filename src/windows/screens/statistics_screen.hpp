@@ -2,8 +2,8 @@
 // It shows what the engine's statistics model holds and adds no rule.
 #pragma once
 
-#include <QWidget>
 #include <QPixmap>
+#include <QWidget>
 #include <array>
 #include <map>
 
