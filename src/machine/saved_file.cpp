@@ -251,48 +251,6 @@ std::string saved_values(const Machine& m) {
   return out;
 }
 
-int FileCalls::open_for_reading(const char* path) {
-  return ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-}
-int FileCalls::status(int fd, struct ::stat* st) {
-  return ::fstat(fd, st);
-}
-long FileCalls::read(int fd, char* data, std::size_t size) {
-  return ::read(fd, data, size);
-}
-int FileCalls::create(char* name_template) {
-  return ::mkostemp(name_template, O_CLOEXEC);
-}
-int FileCalls::set_mode(int fd, unsigned mode) {
-  return ::fchmod(fd, static_cast<mode_t>(mode));
-}
-int FileCalls::set_owner(int fd, unsigned user, unsigned group) {
-  return ::fchown(fd, static_cast<uid_t>(user), static_cast<gid_t>(group));
-}
-long FileCalls::write(int fd, const char* data, std::size_t size) {
-  return ::write(fd, data, size);
-}
-int FileCalls::sync(int fd) {
-  return ::fsync(fd);
-}
-int FileCalls::close(int fd) {
-  return ::close(fd);
-}
-int FileCalls::link(const char* from, const char* to) {
-  return ::link(from, to);
-}
-int FileCalls::rename(const char* from, const char* to) {
-  return ::rename(from, to);
-}
-int FileCalls::unlink(const char* path) {
-  return ::unlink(path);
-}
-
-FileCalls& system_file_calls() {
-  static FileCalls calls;
-  return calls;
-}
-
 FileBytes read_machine_file(const std::filesystem::path& file, FileCalls& calls) {
   FileBytes b;
   auto note_id = [&b](const struct stat& st) {
@@ -468,47 +426,6 @@ bool SavedFile::write(const Machine& m, std::string& error) {
   const bool ok = save(m, error);
   write_failed_ = write_failed_ || !ok;
   return ok;
-}
-
-bool SavedFile::write_new(std::string& name, const std::string& text, unsigned mode,
-                          std::optional<Owner> owner, std::string& error) {
-  auto fail = [&](const std::string& what, int fd) {
-    int saved = errno;
-    if (fd >= 0) calls_.close(fd);
-    calls_.unlink(name.c_str());
-    error = what + ": " + std::strerror(saved);
-    return false;
-  };
-  const std::string folder = std::filesystem::path(name).parent_path().string();
-  int fd = calls_.create(name.data());
-  if (fd < 0) {
-    error = "cannot create a file in " + folder + ": " + std::strerror(errno);
-    return false;
-  }
-  if (calls_.set_mode(fd, mode) != 0) return fail("cannot write " + name, fd);
-  // The new file is root's until given its owner; one that cannot be given
-  // it never replaces the player's file.
-  if (owner && (owner->user != ::geteuid() || owner->group != ::getegid()) &&
-      calls_.set_owner(fd, owner->user, owner->group) != 0)
-    return fail("cannot give " + name + " its owner " + std::to_string(owner->user) + ":" +
-                    std::to_string(owner->group),
-                fd);
-  std::size_t done = 0;
-  while (done < text.size()) {
-    long n = calls_.write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail("cannot write " + name, fd);
-    }
-    if (n == 0) {
-      errno = EIO;
-      return fail("cannot write " + name, fd);
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (calls_.sync(fd) != 0) return fail("cannot write " + name, fd);
-  if (calls_.close(fd) != 0) return fail("cannot write " + name, -1);
-  return true;
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "machine/start_up.hpp"
+#include "platform/file_save.hpp"
 
 namespace plindle {
 
@@ -40,29 +41,6 @@ std::optional<float> nearest_single(std::string_view decimal);
 // The largest game.dat there is reason to read. A larger file is not cut to
 // this: it is unreadable.
 constexpr std::size_t kMaxMachineFileBytes = std::size_t{1} << 20;
-
-// The system calls the file makes, one at a time: the seam through which
-// tests fail any one step of a read or a save. Each returns what the system
-// call returns and sets errno as it does.
-class FileCalls {
- public:
-  virtual ~FileCalls() = default;
-  virtual int open_for_reading(const char* path);  // open, never waiting on a pipe
-  virtual int status(int fd, struct ::stat* st);   // fstat
-  virtual long read(int fd, char* data, std::size_t size);
-  virtual int create(char* name_template);                       // mkostemp
-  virtual int set_mode(int fd, unsigned mode);                   // fchmod
-  virtual int set_owner(int fd, unsigned user, unsigned group);  // fchown
-  virtual long write(int fd, const char* data, std::size_t size);
-  virtual int sync(int fd);  // fsync
-  virtual int close(int fd);
-  virtual int link(const char* from, const char* to);
-  virtual int rename(const char* from, const char* to);
-  virtual int unlink(const char* path);
-};
-
-// The system's own calls.
-FileCalls& system_file_calls();
 
 // What stands at a game.dat path, read whole: the one reader of the window,
 // the console and the simulator.
@@ -145,12 +123,12 @@ class SavedFile : public MachineFile {
   bool keep_unreadable_now(std::string& error);
 
  private:
-  struct Owner {
-    unsigned user, group;
-  };
+  using Owner = FileOwner;
   bool save(const Machine& m, std::string& error);
   bool write_new(std::string& name, const std::string& text, unsigned mode,
-                 std::optional<Owner> owner, std::string& error);
+                 std::optional<Owner> owner, std::string& error) {
+    return write_new_file(calls_, name, text, mode, owner, error);
+  }
   bool keep_unsaved(const std::string& text, std::string& error);
   bool keep_unreadable(const std::filesystem::path& file, std::string& error);
   std::filesystem::path save_target() const;

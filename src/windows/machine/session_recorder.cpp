@@ -10,6 +10,7 @@
 #include "app/script.hpp"
 #include "ground/fields.hpp"
 #include "machine/saved_file.hpp"
+#include "platform/file_save.hpp"
 
 namespace plindle {
 
@@ -64,12 +65,9 @@ bool SessionRecorder::start(Machine& m, const QString& path, QString& error) {
     lines.push_back("set " + std::string(f.name) + " " + v);
   }
   const std::string file = machine_file_of(path).toStdString();
-  std::FILE* dat = std::fopen(file.c_str(), "wb");
-  const std::string values = saved_values(m);
-  bool ok = dat && std::fwrite(values.data(), 1, values.size(), dat) == values.size();
-  if (dat) ok = std::fclose(dat) == 0 && ok;
-  if (!ok) {
-    error = "cannot write " + QString::fromStdString(file);
+  std::string why;
+  if (!replace_file(file, saved_values(m), why)) {
+    error = QString::fromStdString(why);
     return false;
   }
   out_ = std::fopen(path.toStdString().c_str(), "wb");
