@@ -156,8 +156,10 @@ TEST_F(SeriesTest, ColumnsAndRowsEveryNGamesEndingWithTheReport) {
     expect_row_is_report(s, s.rows.size() - 1, json_of(opt, r));
     const Tally& t = r.tally;
     EXPECT_EQ(s.num(5, "jackpots"), t.wins[10]);
-    EXPECT_EQ(s.num(5, "streaks"), t.streaks[0] + t.streaks[1] + t.streaks[2]);
-    EXPECT_EQ(s.num(5, "repeats_taken"), t.repeats_taken[0] + t.repeats_taken[1]);
+    EXPECT_EQ(s.num(5, "streaks"),
+              t.streaks[Tally::red] + t.streaks[Tally::blue] + t.streaks[Tally::mixed]);
+    EXPECT_EQ(s.num(5, "repeats_taken"),
+              t.repeats_taken[Tally::jackpot] + t.repeats_taken[Tally::streak]);
     // The machine's books exactly as it holds them, every bit of the float.
     EXPECT_EQ(static_cast<float>(s.num(5, "drift")), static_cast<float>(r.end.drift));
     EXPECT_EQ(static_cast<float>(s.num(5, "streak_pot")), static_cast<float>(r.end.streak_pot));

@@ -443,7 +443,7 @@ void print_report(std::ostream& out, const SimulationOptions& opt, const Simulat
   out << "Hit frequency           " << text_or_na(g.hit_frequency, "%.4f") << "  ("
       << (g.one_in ? "1 in " + fmt("%.2f", *g.one_in) : std::string("none of the"))
       << " paid games paid something; the hit rate above counts prizes per paid game)\n";
-  out << "Jackpot repeat charges  " << t.repeats_taken[0] << " taken at "
+  out << "Jackpot repeat charges  " << t.repeats_taken[Tally::jackpot] << " taken at "
       << pence_of_quarters(kRepeatQuarters) << ": "
       << pounds(static_cast<std::int64_t>(l.repeat_charges_quarters / 4))
       << kQuarterPenceDigits[l.repeat_charges_quarters % 4] << "\n";
@@ -532,19 +532,20 @@ void print_report(std::ostream& out, const SimulationOptions& opt, const Simulat
       out << "\n";
     }
   }
-  out << "\nStreaks                 red " << t.streaks[0] << ", blue " << t.streaks[1] << ", mixed "
-      << t.streaks[2] << "\n";
+  out << "\nStreaks                 red " << t.streaks[Tally::red] << ", blue "
+      << t.streaks[Tally::blue] << ", mixed " << t.streaks[Tally::mixed] << "\n";
   out << "Jackpots on the line    " << t.line_jackpots << "\n";
-  out << "Repeats offered/taken   jackpot " << t.repeats_offered[0] << "/" << t.repeats_taken[0]
-      << ", streak " << t.repeats_offered[1] << "/" << t.repeats_taken[1] << "\n";
+  out << "Repeats offered/taken   jackpot " << t.repeats_offered[Tally::jackpot] << "/"
+      << t.repeats_taken[Tally::jackpot] << ", streak " << t.repeats_offered[Tally::streak] << "/"
+      << t.repeats_taken[Tally::streak] << "\n";
   out << "Hold offers             " << t.hold_offers << "\n";
   out << "Good holds              " << t.good_holds << "\n";
   out << "Bad holds               " << t.bad_holds << "\n";
   out << "LET 'EM SPIN            " << t.let_em_spin << "\n";
   out << "I LIKE IT spin-ins      " << t.spin_ins << "\n";
   out << "DON'T HOLD ANY          " << t.dont_hold_any << "\n";
-  out << "Nudge awards            at once " << t.nudge_awards[0] << ", random " << t.nudge_awards[1]
-      << ", skill " << t.nudge_awards[2] << "\n";
+  out << "Nudge awards            at once " << t.nudge_awards[Tally::at_once] << ", random "
+      << t.nudge_awards[Tally::random] << ", skill " << t.nudge_awards[Tally::skill] << "\n";
   out << "Nudges spent            " << t.nudges_spent << "\n";
   out << "New pressed             " << r.new_games << "\n\n";
 
@@ -606,21 +607,23 @@ void print_json(std::ostream& out, const SimulationOptions& opt, const Simulatio
         << (i + 1 < kLadderPrizes.size() ? ",\n" : "\n");
   out << "  ],\n";
   out << "  \"paid_on_no_prize\": " << decimal_pounds(l.paid.back()) << ",\n";
-  out << "  \"streaks\": {\"red\": " << t.streaks[0] << ", \"blue\": " << t.streaks[1]
-      << ", \"mixed\": " << t.streaks[2] << "},\n";
+  out << "  \"streaks\": {\"red\": " << t.streaks[Tally::red]
+      << ", \"blue\": " << t.streaks[Tally::blue] << ", \"mixed\": " << t.streaks[Tally::mixed]
+      << "},\n";
   out << "  \"line_jackpots\": " << t.line_jackpots << ",\n";
-  out << "  \"repeats\": {\"jackpot_offered\": " << t.repeats_offered[0]
-      << ", \"jackpot_taken\": " << t.repeats_taken[0]
-      << ", \"streak_offered\": " << t.repeats_offered[1]
-      << ", \"streak_taken\": " << t.repeats_taken[1] << "},\n";
+  out << "  \"repeats\": {\"jackpot_offered\": " << t.repeats_offered[Tally::jackpot]
+      << ", \"jackpot_taken\": " << t.repeats_taken[Tally::jackpot]
+      << ", \"streak_offered\": " << t.repeats_offered[Tally::streak]
+      << ", \"streak_taken\": " << t.repeats_taken[Tally::streak] << "},\n";
   out << "  \"hold_offers\": " << t.hold_offers << ",\n";
   out << "  \"good_holds\": " << t.good_holds << ",\n";
   out << "  \"bad_holds\": " << t.bad_holds << ",\n";
   out << "  \"let_em_spin\": " << t.let_em_spin << ",\n";
   out << "  \"spin_ins\": " << t.spin_ins << ",\n";
   out << "  \"dont_hold_any\": " << t.dont_hold_any << ",\n";
-  out << "  \"nudge_awards\": {\"at_once\": " << t.nudge_awards[0]
-      << ", \"random\": " << t.nudge_awards[1] << ", \"skill\": " << t.nudge_awards[2] << "},\n";
+  out << "  \"nudge_awards\": {\"at_once\": " << t.nudge_awards[Tally::at_once]
+      << ", \"random\": " << t.nudge_awards[Tally::random]
+      << ", \"skill\": " << t.nudge_awards[Tally::skill] << "},\n";
   out << "  \"nudges_spent\": " << t.nudges_spent << ",\n";
   out << "  \"new_games\": " << r.new_games << ",\n";
   print_study_json(out, opt, r, l);

@@ -48,8 +48,10 @@ void write_series_row(std::FILE* out, const Tally& t, const ReturnSums& returns,
       static_cast<double>(m.hopper), static_cast<double>(m.cashbox),
       static_cast<double>(m.actual_percent), Cell(l.hit_rate, "%.6f").text,
       static_cast<unsigned long long>(t.wins[static_cast<std::size_t>(prize_index(kJackpot))]),
-      static_cast<unsigned long long>(t.streaks[0] + t.streaks[1] + t.streaks[2]),
-      static_cast<unsigned long long>(t.repeats_taken[0] + t.repeats_taken[1]));
+      static_cast<unsigned long long>(t.streaks[Tally::red] + t.streaks[Tally::blue] +
+                                      t.streaks[Tally::mixed]),
+      static_cast<unsigned long long>(t.repeats_taken[Tally::jackpot] +
+                                      t.repeats_taken[Tally::streak]));
 }
 
 std::string decimal_pounds(std::int64_t pence) {

@@ -27,6 +27,12 @@ enum class PaySource : std::uint8_t {
 inline constexpr std::size_t kPaySources = 11;
 
 struct Tally {
+  // What the arrays below are indexed by. Plain enums within the record, so
+  // that `streaks[Tally::red]` reads as it counts and indexes as it is.
+  enum Streak : std::size_t { red, blue, mixed };            // a completed streak grid's colour
+  enum Repeat : std::size_t { jackpot, streak };             // a repeat chance's kind
+  enum NudgeAward : std::size_t { at_once, random, skill };  // how nudges were given
+
   std::uint64_t paid_games = 0;
   std::uint64_t spin_ins = 0;
   // Wins by ladder prize (index 0 is £1, 10 the £25 jackpot), counted when a
@@ -38,16 +44,16 @@ struct Tally {
   // The 20p steps by the total they were taken from.
   std::uint64_t steps_from_drift = 0;
   std::uint64_t steps_from_streak_pot = 0;
-  std::array<std::uint64_t, 3> streaks{};  // red, blue, mixed
+  std::array<std::uint64_t, mixed + 1> streaks{};
   std::uint64_t line_jackpots = 0;
-  std::array<std::uint64_t, 2> repeats_offered{};  // jackpot, streak
-  std::array<std::uint64_t, 2> repeats_taken{};
+  std::array<std::uint64_t, streak + 1> repeats_offered{};
+  std::array<std::uint64_t, streak + 1> repeats_taken{};
   std::uint64_t hold_offers = 0;
   std::uint64_t good_holds = 0;
   std::uint64_t bad_holds = 0;
   std::uint64_t let_em_spin = 0;
   std::uint64_t dont_hold_any = 0;
-  std::array<std::uint64_t, 3> nudge_awards{};  // at once, random, skill
+  std::array<std::uint64_t, skill + 1> nudge_awards{};
   std::uint64_t nudges_spent = 0;
   // The 20p steps paid, by where their money came from (indexed by PaySource).
   std::array<std::uint64_t, kPaySources> paid_by_source{};

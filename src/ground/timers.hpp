@@ -19,6 +19,27 @@ namespace plindle {
 //   stats  the Statistics window's own, while it is open.
 enum class TimerRole : std::uint8_t { lamps, game, aside, stats };
 
+// The timers by name: what each one's tick does.
+//   butflash            flashes Start, the streak button, the hold and Cancel lamps
+//   reelspin1..3        spins reel 1, 2 or 3 of a game (paid or spin-in) until it stops
+//   spinreel1..3        spins reel 1, 2 or 3 of a streak run onto the drawn prize line
+//   start_spin_in       the I LIKE IT pause before the spin-in's reel turns
+//   banktocredits       moves the bank into credits, 25p a credit
+//   wintobank           pays the win in hand into the bank, 20p a tick
+//   bonus_win           shows the win, then BONUS WIN and the bonus that rounds it up
+//   cash_win            the WINNER banner turning over the flashing prize lamp
+//   start_repeatchance  the REPEAT banner flashing before the choice
+//   yes_no              YES and NO in turn until the streak button stops them
+//   yes_no2             holds the answer shown, then takes or refuses the repeat
+//   start_winstreak     a streak's name flashing before its run
+//   red/blue/mixedstreak  the streak grid's animation in that colour
+//   nudgetimer          flashes the nudge lamps while nudges are left
+//   addnudges           counts the nudges awarded onto the nudge panel
+//   nudge_text          NUDGE NOW and the nudges left, in turn on the display
+//   skill_nudges        the skill selector: a lamp at a time until Start stops it
+//   pseudo_nudges       the random award's lamps, for show until Start draws it
+//   percentagetimer     writes the Statistics window's boxes afresh
+//   stats_Timer1        flashes the Statistics window's Reset and Return
 // clang-format off
 // Table order is also the order in which timers due at the same moment tick.
 #define PLINDLE_TIMERS(X) \

@@ -71,7 +71,9 @@ void evaluate_win_line(Machine& m) {
     m.hold_offer = Word::no;
     m.nudges = 0;
     m.streak_colour = streak;
-    ++m.tally.streaks[streak == Word::red ? 0 : streak == Word::blue ? 1 : 2];
+    ++m.tally.streaks[streak == Word::red    ? Tally::red
+                      : streak == Word::blue ? Tally::blue
+                                             : Tally::mixed];
     m.repeat_kind = Word::winstreak;
     m.tally.next_source = PaySource::streak;
     m.show_literal(streak_message(streak));
