@@ -89,8 +89,8 @@ TEST(Simulator, ThePicturesAndTheLampsFlashingChangeNoOutcome) {
       run.pictures = true;
       SimulationResult with = simulate_one(run);
       EXPECT_EQ(with.virtual_ms, without.virtual_ms);
-      EXPECT_GT(with.tally.repeats_offered[0] + with.tally.streaks[0] + with.tally.streaks[1] +
-                    with.tally.streaks[2],
+      EXPECT_GT(with.tally.repeats_offered[Tally::jackpot] + with.tally.streaks[Tally::red] +
+                    with.tally.streaks[Tally::blue] + with.tally.streaks[Tally::mixed],
                 0u);
       EXPECT_EQ(json_without_timing(opt, with), json_without_timing(opt, without));
     }
@@ -122,7 +122,7 @@ TEST(Simulator, BooksKeepTheirRulesAndTheReportAddsUp) {
     EXPECT_EQ(steps, r.tally.steps_paid());
     EXPECT_EQ(r.tally.steps_from_drift + r.tally.steps_from_streak_pot, steps);
     EXPECT_EQ(r.returns.x, 20 * steps);
-    EXPECT_EQ(r.returns.s, 100 * r.games + 25 * r.tally.repeats_taken[0]);
+    EXPECT_EQ(r.returns.s, 100 * r.games + 25 * r.tally.repeats_taken[Tally::jackpot]);
     // The machine's books are single precision: each 20p step rounds a little.
     double out = r.end.money_out - r.start.money_out;
     EXPECT_NEAR(0.2 * static_cast<double>(steps), out, out * 1e-3);
@@ -208,6 +208,36 @@ TEST(Ledger, EveryStakeAndStepInWholePence) {
   EXPECT_DOUBLE_EQ(*l.hit_rate, 2.0 / 7);
   EXPECT_DOUBLE_EQ(*l.payout_percent, 700.0 / 175 * 100);
   EXPECT_FALSE(l.player_return) << "no game's return was summed";
+}
+
+// The simulator and the Books window both take a game's return from here:
+// what the tally gained since the game's Start, a jackpot repeat raising the
+// stake by its quarter credit and a streak repeat by nothing.
+TEST(Ledger, TheGameInHandIsWhatTheTallyGainedSinceItsStart) {
+  Tally t;
+  t.steps_from_drift = 40;  // games before this one
+  t.steps_from_streak_pot = 3;
+  t.repeats_taken = {2, 4};
+  GameInHand hand;
+  hand.begin(t);
+  EXPECT_EQ(hand.so_far(t), GameReturn{}) << "nothing yet";
+
+  t.steps_from_drift += 125;  // the jackpot repeat's £25
+  ++t.repeats_taken[Tally::jackpot];
+  t.steps_from_streak_pot += 10;  // a streak repeat's £2
+  ++t.repeats_taken[Tally::streak];
+  const GameReturn game = hand.so_far(t);
+  EXPECT_EQ(game, (GameReturn{135, 1}));
+  EXPECT_EQ(game.pence(), 2700u);
+  EXPECT_EQ(game.stake_quarters(), 125u) << "25p and 6.25p, in quarter pence";
+
+  ReturnSums sums;
+  sums.add_game(game);
+  EXPECT_DOUBLE_EQ(*player_return(sums).ratio, 2700 / 31.25);
+
+  hand.begin(t);  // the next game starts where this one ended
+  ++t.steps_from_drift;
+  EXPECT_EQ(hand.so_far(t), (GameReturn{1, 0}));
 }
 
 // The return worked out here from the games themselves: the ratio of sums,

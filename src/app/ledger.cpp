@@ -9,8 +9,11 @@
 namespace plindle {
 
 void ReturnSums::add_game(std::uint64_t steps, std::uint64_t repeats) {
-  std::uint64_t px = steps * static_cast<std::uint64_t>(kStepPence);
-  std::uint64_t ps = kStakeQuarters + kRepeatQuarters * repeats;
+  add_game(GameReturn{steps, repeats});
+}
+
+void ReturnSums::add_game(const GameReturn& game) {
+  const std::uint64_t px = game.pence(), ps = game.stake_quarters();
   auto lx = static_cast<long double>(px), ls = static_cast<long double>(ps);
   games += 1;
   x += px;
@@ -58,7 +61,7 @@ Ledger ledger_of(const Tally& t, const ReturnSums& returns) {
   l.streak_pot_in = kStreakPotPence * games;
   l.drift_out = kStepPence * static_cast<std::int64_t>(t.steps_from_drift);
   l.streak_pot_out = kStepPence * static_cast<std::int64_t>(t.steps_from_streak_pot);
-  l.repeat_charges_quarters = kRepeatQuarters * t.repeats_taken[0];
+  l.repeat_charges_quarters = kRepeatQuarters * t.repeats_taken[Tally::jackpot];
   for (std::size_t i = 0; i < l.paid.size(); ++i)
     l.paid[i] = kStepPence * static_cast<std::int64_t>(t.paid_steps[i]);
   for (auto w : t.wins) l.hits += w;

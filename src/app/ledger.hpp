@@ -9,22 +9,24 @@
 #include <vector>
 
 #include "ground/tally.hpp"
+#include "payouts/stake.hpp"
 
 namespace plindle {
-
-// A paid game stakes 25p: 16p to the Drift, 4p to the Streak Pot, 5p to the
-// machine's take. A payment moves 20p a step.
-inline constexpr std::int64_t kStakePence = 25, kDriftPence = 16, kStreakPotPence = 4,
-                              kTakePence = 5, kStepPence = 20;
-static_assert(kDriftPence + kStreakPotPence + kTakePence == kStakePence);
-
-// Stakes in quarter pence, so that a taken jackpot repeat, which charges a
-// quarter credit (6.25p), stays whole.
-inline constexpr std::uint64_t kStakeQuarters = 4 * kStakePence, kRepeatQuarters = 25;
 
 // Single precision keeps every penny below 2^17 pounds; beyond, its steps
 // are wider than a penny.
 inline constexpr double kWholePenceLimit = 131072;
+
+// What one paid game returned: the 20p steps paid from its Start to the
+// next, and the jackpot repeats it took, each of which adds a quarter credit
+// to its stake (a streak repeat is free, so it adds nothing).
+struct GameReturn {
+  std::uint64_t steps = 0, repeats = 0;
+
+  std::uint64_t pence() const { return steps * static_cast<std::uint64_t>(kStepPence); }
+  std::uint64_t stake_quarters() const { return kStakeQuarters + kRepeatQuarters * repeats; }
+  bool operator==(const GameReturn&) const = default;
+};
 
 // The player's return game by game (from one paid Start to the next): the
 // pence that reached the bank (x) against the stake in quarter pence (s),
@@ -36,8 +38,28 @@ struct ReturnSums {
 
   // One paid game: the 20p steps it paid and the jackpot repeats it took.
   void add_game(std::uint64_t steps, std::uint64_t repeats);
+  void add_game(const GameReturn& game);
   // The games of another machine of the same run.
   ReturnSums& operator+=(const ReturnSums& other);
+};
+
+// The paid game in hand: where the tally stood at its Start, so that what it
+// has returned so far is the difference.
+class GameInHand {
+ public:
+  // A paid game begins with the tally as it stands.
+  void begin(const Tally& t) { start_ = totals(t); }
+  GameReturn so_far(const Tally& t) const {
+    const GameReturn now = totals(t);
+    return {now.steps - start_.steps, now.repeats - start_.repeats};
+  }
+  // The tally's running totals that a game's return is the growth of.
+  static GameReturn totals(const Tally& t) {
+    return {t.steps_paid(), t.repeats_taken[Tally::jackpot]};
+  }
+
+ private:
+  GameReturn start_;
 };
 
 // What reached the bank per pound staked, a ratio of sums over games, with

@@ -19,6 +19,7 @@
 #include "machine/credits.hpp"
 #include "machine/front_end.hpp"
 #include "machine/saved_file.hpp"
+#include "payouts/statistics.hpp"
 
 namespace plindle {
 
@@ -124,13 +125,8 @@ SimulationResult simulate_one(const MachineRun& run) {
   file.data = run.machine_file;
   if (run.machine_file) start.file = &file;
   start_machine(m, start);
-  m.file = nullptr;  // the simulator never writes the player's file
-  if (!run.machine_file) {
-    // A fresh machine: the books of a Reset.
-    m.money_in = 100;
-    m.money_out = 80;
-    m.hopper = 125;
-  }
+  m.file = nullptr;                       // the simulator never writes the player's file
+  if (!run.machine_file) reset_books(m);  // a fresh machine starts from a Reset
   if (run.start_drift) m.drift = static_cast<float>(*run.start_drift);
   m.sound = Word::off;
   if (!run.pictures) {
@@ -181,29 +177,25 @@ SimulationResult simulate_one(const MachineRun& run) {
     begin_session();
   }
 
-  // The return of one paid game: the 20p steps paid from its Start to the
-  // next, against its stake and the repeats it took.
-  std::uint64_t game_steps_start = 0, game_repeats_start = 0;
+  // The paid game in hand, counted from its Start to the next.
+  GameInHand hand;
   bool in_game = false;
   auto add_game_in_hand = [&](ReturnSums& into) {
-    if (in_game)
-      into.add_game(m.tally.steps_paid() - game_steps_start,
-                    m.tally.repeats_taken[0] - game_repeats_start);
+    if (in_game) into.add_game(hand.so_far(m.tally));
   };
   // The game in hand's place among the machine's games, and the first game
   // of the next batch: game g is in batch g * kBatches / games.
   std::uint64_t game_number = 0, next_batch = 0;
   auto close_game = [&] {
     if (!in_game) return;
-    const std::uint64_t steps = m.tally.steps_paid() - game_steps_start;
-    const std::uint64_t repeats = m.tally.repeats_taken[0] - game_repeats_start;
-    r.returns.add_game(steps, repeats);
+    const GameReturn game = hand.so_far(m.tally);
+    r.returns.add_game(game);
     if (game_number == next_batch) {
       const std::uint64_t b = run.games ? game_number * kBatches / run.games : 0;
       r.spread.batches.resize(b + 1);
       next_batch = run.games ? ((b + 1) * run.games + kBatches - 1) / kBatches : ~std::uint64_t{0};
     }
-    r.spread.add_to_last_batch(steps * kStepPence, kStakeQuarters + kRepeatQuarters * repeats);
+    r.spread.add_to_last_batch(game.pence(), game.stake_quarters());
     ++game_number;
   };
   // The series' next row, by paid games: without a series none is ever due.
@@ -258,8 +250,7 @@ SimulationResult simulate_one(const MachineRun& run) {
         if (m.tally.paid_games != paid_before) {
           close_game();
           in_game = true;
-          game_steps_start = m.tally.steps_paid();
-          game_repeats_start = m.tally.repeats_taken[0];
+          hand.begin(m.tally);
           if (run.done && (m.tally.paid_games & 0xffff) == 0)
             run.done->store(m.tally.paid_games, std::memory_order_relaxed);
         }

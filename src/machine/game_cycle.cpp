@@ -1,4 +1,4 @@
-// The game cycle.
+// Start pressed: a paid game staked and its reels set going, or the spin-in.
 #include "machine/game_cycle.hpp"
 
 #include "ground/machine.hpp"
@@ -6,6 +6,7 @@
 #include "holds_nudges/holds.hpp"
 #include "holds_nudges/nudge_award.hpp"
 #include "machine/credits.hpp"
+#include "payouts/stake.hpp"
 #include "payouts/win_line.hpp"
 #include "streak/grid.hpp"
 
@@ -75,15 +76,15 @@ void start_game(Machine& m) {
     add_to(m.credits, -1);
   else
     m.credits = 0;
-  add_to(m.money_in, 0.25);
+  add_to(m.money_in, kStakePounds);
   show_bank_and_credits(m);
-  add_to(m.streak_pot, 0.04);
-  add_to(m.drift, 0.16);
-  add_to(m.machine_take, 0.05);
+  add_to(m.streak_pot, kStreakPotPounds);
+  add_to(m.drift, kDriftPounds);
+  add_to(m.machine_take, kTakePounds);
   if (m.hopper < 125)
-    add_to(m.hopper, 0.25);
+    add_to(m.hopper, kStakePounds);
   else
-    add_to(m.cashbox, 0.25);
+    add_to(m.cashbox, kStakePounds);
   if (m.held1 == Word::no && m.held2 == Word::no && m.held3 == Word::no && m.good_holds > 0)
     m.good_holds = 0;
   start_reel_stops(m);

@@ -8,6 +8,7 @@
 #include "ground/machine.hpp"
 #include "ground/shared.hpp"
 #include "payouts/pay_table.hpp"
+#include "payouts/stake.hpp"
 
 namespace plindle {
 
@@ -18,7 +19,7 @@ constexpr std::string_view kNoText = "       * REPEAT *    NO";
 constexpr std::string_view kYesText = " YES   * REPEAT *";
 constexpr int kOpeningSteps = 10;
 constexpr int kClosingTicks = 20;
-constexpr double kJackpotRepeatCharge = 0.25;  // a quarter of a credit
+constexpr double kJackpotRepeatCharge = kRepeatChargeCredits;
 
 enum class Wanted { yes, either, no };
 
@@ -86,7 +87,7 @@ void tick_start_repeatchance(Machine& m) {
   int step = m.repeat_step;
   if (step == 0) {
     if (m.repeat_kind == Word::jackpot || m.repeat_kind == Word::winstreak)
-      ++m.tally.repeats_offered[m.repeat_kind == Word::jackpot ? 0 : 1];
+      ++m.tally.repeats_offered[m.repeat_kind == Word::jackpot ? Tally::jackpot : Tally::streak];
     m.play(Cue::repeat);
     m.show_literal(kRepeatText);
   } else if (step >= 1 && step <= 9) {
@@ -160,7 +161,7 @@ void resolve_repeat(Machine& m) {
   if (m.repeat_kind == Word::jackpot && yes && !repeat_paid_for(m)) yes = false;
   if (m.repeat_kind == Word::jackpot && yes) {
     // Paid like any win; the offer opens again when the payment ends.
-    ++m.tally.repeats_taken[0];
+    ++m.tally.repeats_taken[Tally::jackpot];
     m.tally.next_source = PaySource::jackpot_repeat;
     m.tally.win(prize_index(kJackpot));
     add_to(m.credits, -kJackpotRepeatCharge);
@@ -169,7 +170,7 @@ void resolve_repeat(Machine& m) {
     m.enable(TimerId::wintobank);
   } else if (m.repeat_kind == Word::winstreak && yes) {
     // The animation runs on; the prize is drawn afresh with the same colour.
-    ++m.tally.repeats_taken[1];
+    ++m.tally.repeats_taken[Tally::streak];
     m.tally.next_source = PaySource::streak_repeat;
     m.enable(TimerId::start_winstreak);
   } else {

@@ -85,6 +85,10 @@ void tick_statistics_flash(Machine& m) {
 
 void click_reset(Machine& m) {
   if (!m.stats.open || !m.ask("Are you sure?", "Reset Machine Statistics")) return;
+  reset_books(m);
+}
+
+void reset_books(Machine& m) {
   m.money_in = 100;
   m.money_out = 80;
   m.cashbox = 0;

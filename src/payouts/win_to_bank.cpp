@@ -6,12 +6,13 @@
 
 #include "ground/machine.hpp"
 #include "ground/shared.hpp"
+#include "payouts/stake.hpp"
 
 namespace plindle {
 
 namespace {
 
-constexpr double kTransfer = 0.2;
+constexpr double kTransfer = kStepPounds;
 
 void show_win(Machine& m) {
   m.show_form(DisplayForm::win, m.win_value);
