@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -49,6 +50,15 @@ struct Launch {
   std::string program = PLINDLE_CLI;
   std::string stdin_from;              // standard input from this path, not `input`
   std::vector<std::string> env_unset;  // variables left out of the environment
+};
+
+struct Case {
+  const char* what;
+  std::vector<std::string> args;  // "@" stands for the test's folder
+  std::string input;
+  int status;
+  std::string err;  // standard error holds this ("" : nothing at all)
+  std::string out;  // standard output holds this
 };
 
 class Cli : public ::testing::Test {
@@ -118,16 +128,29 @@ class Cli : public ::testing::Test {
     return (dir / name).string();
   }
 
-  fs::path dir;
-};
+  // Runs each case and checks its status and what it says; no escape
+  // reaches the terminal on either stream.
+  void run_cases(std::span<const Case> cases) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      std::vector<std::string> args;
+      for (std::string a : c.args) {
+        if (a.starts_with("@")) a = dir.string() + a.substr(1);
+        args.push_back(a);
+      }
+      Outcome r = run(args, c.input);
+      EXPECT_EQ(r.status, c.status) << r.err;
+      if (c.err.empty())
+        EXPECT_EQ(r.err, "");
+      else
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+      EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << "no escape on standard error";
+      EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << "no escape on standard output";
+      EXPECT_NE(r.out.find(c.out), std::string::npos) << r.out;
+    }
+  }
 
-struct Case {
-  const char* what;
-  std::vector<std::string> args;  // "@" stands for the test's folder
-  std::string input;
-  int status;
-  std::string err;  // standard error holds this ("" : nothing at all)
-  std::string out;  // standard output holds this
+  fs::path dir;
 };
 
 TEST_F(Cli, CommandLinesTheirStatusAndWhatTheySay) {
@@ -340,22 +363,7 @@ TEST_F(Cli, CommandLinesTheirStatusAndWhatTheySay) {
        "",
        "\"seed_chosen\": true"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::vector<std::string> args;
-    for (std::string a : c.args) {
-      if (a.starts_with("@")) a = dir.string() + a.substr(1);
-      args.push_back(a);
-    }
-    Outcome r = run(args, c.input);
-    EXPECT_EQ(r.status, c.status) << r.err;
-    if (c.err.empty())
-      EXPECT_EQ(r.err, "");
-    else
-      EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
-    EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << "no escape reaches the terminal";
-    EXPECT_NE(r.out.find(c.out), std::string::npos) << r.out;
-  }
+  run_cases(cases);
 }
 
 TEST_F(Cli, AWriteErrorOnStandardOutputFailsTheRun) {
@@ -503,22 +511,7 @@ TEST_F(Cli, FoldersFilesAndScriptsThatOnceLostBooksOrHung) {
        "",
        "1 paid game,"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::vector<std::string> args;
-    for (std::string a : c.args) {
-      if (a.starts_with("@")) a = dir.string() + a.substr(1);
-      args.push_back(a);
-    }
-    Outcome r = run(args, c.input);
-    EXPECT_EQ(r.status, c.status) << r.err;
-    if (c.err.empty())
-      EXPECT_EQ(r.err, "");
-    else
-      EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
-    EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << "no escape reaches the terminal";
-    EXPECT_NE(r.out.find(c.out), std::string::npos) << r.out;
-  }
+  run_cases(cases);
   EXPECT_EQ(slurp(dir / "read-only" / "game.dat"), good);
   EXPECT_FALSE(fs::exists(dir / "held-bare" / "game.dat"));
 }
