@@ -1,8 +1,11 @@
 // The scheduler in virtual and real time, and the machine's timer table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -148,18 +151,33 @@ TEST(MachineClock, PumpInRealTimeRunsEachDueTimerOnce) {
   EXPECT_EQ(m.scheduler.due(static_cast<std::size_t>(TimerId::reelspin1)), 1050);
 }
 
-// The table the record ticks through has a handler for every timer, the
-// one of the timer's own name.
-TEST(TimerTable, EveryTimerHasItsHandler) {
+// Every timer has a handler of its own: none missing, none run for another.
+TEST(TimerTable, EveryTimerHasAHandlerOfItsOwn) {
+  std::set<TimerHandler> seen;
   for (std::size_t i = 0; i < kTimerCount; ++i) {
-    auto id = static_cast<TimerId>(i);
-    EXPECT_NE(kTimerHandlers[i], nullptr) << timer_info(id).name;
-    EXPECT_EQ(kTimerHandlers[i], timer_handler(id)) << timer_info(id).name;
+    const std::string_view name = timer_info(static_cast<TimerId>(i)).name;
+    EXPECT_NE(kTimerHandlers[i], nullptr) << name;
+    EXPECT_TRUE(seen.insert(kTimerHandlers[i]).second) << name << " shares its handler";
   }
 }
 
-TEST(TimerTable, IntervalsOfTheMachinesTimers) {
-  const std::vector<std::pair<std::string, Millis>> table = {
+// Each tick records its timer and the time, in place of the machine's rules.
+std::vector<std::pair<TimerId, Millis>> heard_ticks;
+template <std::size_t I>
+void record_tick(Machine& m) {
+  heard_ticks.emplace_back(static_cast<TimerId>(I), m.now());
+}
+template <std::size_t... I>
+constexpr std::array<void (*)(Machine&), kTimerCount> recorders(std::index_sequence<I...>) {
+  return {record_tick<I>...};
+}
+constexpr auto kRecorders = recorders(std::make_index_sequence<kTimerCount>());
+
+// The machine's clock ticks each timer at its interval in ms, as `wait` in
+// the console runs them; ticks due together come in this order, butflash
+// first, whatever the order they were enabled in.
+TEST(TimerTable, TheMachineTicksEachTimerAtItsInterval) {
+  const std::vector<std::pair<std::string, Millis>> timers = {
       {"butflash", 150},          {"reelspin1", 50},      {"reelspin2", 50},
       {"reelspin3", 50},          {"spinreel1", 50},      {"spinreel2", 50},
       {"spinreel3", 50},          {"start_spin_in", 100}, {"banktocredits", 100},
@@ -170,16 +188,38 @@ TEST(TimerTable, IntervalsOfTheMachinesTimers) {
       {"nudge_text", 400},        {"skill_nudges", 200},  {"pseudo_nudges", 100},
       {"percentagetimer", 500},   {"Timer1", 200},
   };
-  // Listed in the documented tie order, butflash first.
-  for (std::size_t i = 0; i < table.size(); ++i) {
-    const auto& [name, interval] = table[i];
-    auto id = timer_by_name(name);
-    ASSERT_TRUE(id) << name;
-    EXPECT_EQ(static_cast<std::size_t>(*id), i) << name;
-    EXPECT_EQ(timer_info(*id).interval, interval) << name;
-  }
-  EXPECT_EQ(table.size(), kTimerCount);
+  ASSERT_EQ(timers.size(), kTimerCount);
   EXPECT_FALSE(timer_by_name("reelspin4"));
+  const Rules ticks_only{nullptr, nullptr, nullptr, nullptr, &kRecorders, nullptr};
+  Machine m;
+  m.rules = &ticks_only;
+  for (auto t = timers.rbegin(); t != timers.rend(); ++t) {
+    auto id = timer_by_name(t->first);
+    ASSERT_TRUE(id) << t->first;
+    m.enable(*id);
+  }
+  heard_ticks.clear();
+  const Millis until = 1200;
+  m.advance_to(until);
+  // What the list above says: by time, ties in its order.
+  std::vector<std::tuple<Millis, std::size_t, TimerId>> due;
+  for (std::size_t i = 0; i < timers.size(); ++i)
+    for (Millis at = timers[i].second; at <= until; at += timers[i].second)
+      due.emplace_back(at, i, *timer_by_name(timers[i].first));
+  std::sort(due.begin(), due.end());
+  std::vector<std::pair<TimerId, Millis>> expected;
+  for (const auto& [at, i, id] : due) expected.emplace_back(id, at);
+  const auto [heard, wanted] =
+      std::mismatch(heard_ticks.begin(), heard_ticks.end(), expected.begin(), expected.end());
+  if (heard != heard_ticks.end() || wanted != expected.end())
+    ADD_FAILURE() << "tick " << (heard - heard_ticks.begin()) << ": heard "
+                  << (heard != heard_ticks.end() ? std::string(timer_info(heard->first).name) +
+                                                       " at " + std::to_string(heard->second)
+                                                 : "nothing")
+                  << ", expected "
+                  << (wanted != expected.end() ? std::string(timer_info(wanted->first).name) +
+                                                     " at " + std::to_string(wanted->second)
+                                               : "nothing");
 }
 
 }  // namespace
