@@ -79,6 +79,8 @@ TEST(Coins, BankBuiltFromTwentyPencePaymentsGivesFourCredits) {
   EXPECT_FLOAT_EQ(r.m.credits, 24);
 }
 
+// Start pressed after Coins but before the first credit arrives plays
+// nothing; Start comes back with the first credit, and a later press plays.
 TEST(Coins, StartPressedBeforeTheFirstCreditDoesNothingButDarkenStart) {
   Rig r;
   r.m.bank = 3;
@@ -86,15 +88,37 @@ TEST(Coins, StartPressedBeforeTheFirstCreditDoesNothingButDarkenStart) {
   r.click(SlotId::Picture1);
   r.click(SlotId::start);
   EXPECT_FALSE(r.enabled(SlotId::start));
+  EXPECT_EQ(r.image(SlotId::start), Image::startpiclight);
   EXPECT_EQ(r.m.money_in, 0);
   r.wait(100);
   EXPECT_FLOAT_EQ(r.m.credits, 1);
   // Start comes back with the first credit: four credits behind a dark Start
   // would be a machine no press could play.
   EXPECT_TRUE(r.enabled(SlotId::start));
-  r.wait(400);
+  r.wait(300);
   EXPECT_FLOAT_EQ(r.m.credits, 4);
+  EXPECT_FLOAT_EQ(r.m.bank, 2);
   EXPECT_TRUE(r.enabled(SlotId::start));
+  ASSERT_TRUE(r.settle());
+  r.click(SlotId::start);
+  EXPECT_FLOAT_EQ(r.m.credits, 3);
+  EXPECT_FLOAT_EQ(r.m.money_in, 0.25f);
+  EXPECT_TRUE(r.m.running(TimerId::reelspin1));
+}
+
+// Without a transfer running there is nothing to wait for: a press on no
+// credits leaves Start dark.
+TEST(Coins, StartPressedOnNoCreditsWithoutATransferStaysDark) {
+  Rig r;
+  r.m.credits = 0;
+  r.m.bank = 3;
+  r.m.enable(SlotId::start);
+  r.click(SlotId::start);
+  EXPECT_FALSE(r.enabled(SlotId::start));
+  EXPECT_EQ(r.m.money_in, 0);
+  ASSERT_TRUE(r.settle());
+  EXPECT_FALSE(r.enabled(SlotId::start));
+  EXPECT_FLOAT_EQ(r.m.credits, 0);
 }
 
 TEST(Coins, DuringASpinStartWaitsForTheEndOfTheGame) {

@@ -9,25 +9,6 @@
 namespace plindle::test {
 namespace {
 
-// Start pressed after Coins but before the first credit arrives plays
-// nothing; Start comes back with the credits. Without a transfer running
-// there is nothing to wait for, and Start stays dark.
-TEST(SoakMends, StartPressedAheadOfItsCreditsComesBackWithThem) {
-  for (bool coins : {true, false}) {
-    Rig r;
-    r.m.credits = 0;
-    r.m.bank = 3;
-    if (coins) r.click(SlotId::Picture1);
-    r.m.enable(SlotId::start);
-    r.click(SlotId::start);
-    EXPECT_FALSE(r.enabled(SlotId::start)) << coins;
-    EXPECT_EQ(r.m.money_in, 0) << coins;
-    r.settle();
-    EXPECT_EQ(r.enabled(SlotId::start), coins) << coins;
-    EXPECT_FLOAT_EQ(r.m.credits, coins ? 4 : 0) << coins;
-  }
-}
-
 // A game begun on the first credit of a transfer stops at once (every reel
 // held) on no credits; the credits that follow bring Start back.
 TEST(SoakMends, CreditsArrivingAfterAGameBegunOnTheFirstBringStartBack) {
