@@ -1,7 +1,9 @@
 // The display line, the Options menu and the start-up state of the machine.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "ground/shared.hpp"
 #include "machine/front_end.hpp"
@@ -41,39 +43,43 @@ class Options : public ::testing::Test {
   Machine& m = rig.m;
 };
 
-TEST_F(Options, ColourItems) {
-  struct Case {
+// Each item of a group sets its option and moves the check mark to itself,
+// whichever item of the group was chosen before.
+TEST_F(Options, EachItemSetsItsOptionAndMovesTheCheckMark) {
+  struct Item {
     MenuId item;
-    std::int16_t option;
-    std::int32_t colour;
+    std::function<bool(const Machine&)> set;  // the option as the item leaves it
   };
-  const Case cases[] = {
-      {MenuId::redled, 1, 255},       {MenuId::pled, 2, 16744703}, {MenuId::pinkled, 3, 8421631},
-      {MenuId::blueled, 4, 16776960}, {MenuId::yelled, 5, 65535},  {MenuId::gled, 6, 8454016},
+  auto colour = [](std::int16_t option, std::int32_t colour) {
+    return [=](const Machine& m) { return m.led_colour == option && m.display().colour == colour; };
   };
-  const MenuId all[] = {MenuId::redled,  MenuId::pled,   MenuId::pinkled,
-                        MenuId::blueled, MenuId::yelled, MenuId::gled};
-  // Each one after every other, so that every check mark is taken off in turn.
-  for (const Case& before : cases) {
-    for (const Case& c : cases) {
-      m.choose(before.item);
-      m.choose(c.item);
-      EXPECT_EQ(m.led_colour, c.option);
-      EXPECT_EQ(m.display().colour, c.colour);
-      for (MenuId other : all) EXPECT_EQ(m.is_checked(other), other == c.item);
-    }
-  }
-}
-
-TEST_F(Options, SoundItems) {
-  m.choose(MenuId::soundoff);
-  EXPECT_EQ(m.sound, Word::off);
-  EXPECT_TRUE(m.is_checked(MenuId::soundoff));
-  EXPECT_FALSE(m.is_checked(MenuId::soundon));
-  m.choose(MenuId::soundon);
-  EXPECT_EQ(m.sound, Word::on);
-  EXPECT_TRUE(m.is_checked(MenuId::soundon));
-  EXPECT_FALSE(m.is_checked(MenuId::soundoff));
+  auto mode = [](std::int16_t mode) {
+    return [=](const Machine& m) { return m.reelspin_mode == mode; };
+  };
+  const std::vector<std::vector<Item>> groups = {
+      {{MenuId::redled, colour(1, 255)},
+       {MenuId::pled, colour(2, 16744703)},
+       {MenuId::pinkled, colour(3, 8421631)},
+       {MenuId::blueled, colour(4, 16776960)},
+       {MenuId::yelled, colour(5, 65535)},
+       {MenuId::gled, colour(6, 8454016)}},
+      {{MenuId::fre, mode(1)}, {MenuId::sre, mode(2)}, {MenuId::rre, mode(3)}},
+      {{MenuId::soundon, [](const Machine& m) { return m.sound == Word::on; }},
+       {MenuId::soundoff, [](const Machine& m) { return m.sound == Word::off; }}},
+      {{MenuId::flon, [](const Machine& m) { return m.flashing_logo == Word::yes; }},
+       {MenuId::floff, [](const Machine& m) { return m.flashing_logo != Word::yes; }}},
+  };
+  for (const std::vector<Item>& group : groups)
+    for (const Item& before : group)
+      for (const Item& c : group) {
+        SCOPED_TRACE(::testing::Message()
+                     << menu_item(before.item).name << " then " << menu_item(c.item).name);
+        m.choose(before.item);
+        m.choose(c.item);
+        EXPECT_TRUE(c.set(m));
+        for (const Item& other : group)
+          EXPECT_EQ(m.is_checked(other.item), other.item == c.item) << menu_item(other.item).name;
+      }
 }
 
 TEST_F(Options, SoundOffSilencesCuesAndOnBringsThemBack) {
@@ -83,29 +89,6 @@ TEST_F(Options, SoundOffSilencesCuesAndOnBringsThemBack) {
   m.choose(MenuId::soundon);
   m.play(Cue::win);
   EXPECT_EQ(rig.cues, std::vector<Cue>{Cue::win});
-}
-
-TEST_F(Options, ReelSpinItemsSetTheModeAndMoveTheCheckMark) {
-  const std::pair<MenuId, std::int16_t> items[] = {
-      {MenuId::sre, 2}, {MenuId::rre, 3}, {MenuId::fre, 1}, {MenuId::rre, 3}};
-  for (auto [item, mode] : items) {
-    m.choose(item);
-    EXPECT_EQ(m.reelspin_mode, mode);
-    EXPECT_EQ(m.is_checked(MenuId::fre), mode == 1);
-    EXPECT_EQ(m.is_checked(MenuId::sre), mode == 2);
-    EXPECT_EQ(m.is_checked(MenuId::rre), mode == 3);
-  }
-}
-
-TEST_F(Options, FlashingLogoItemsSwitchTheOption) {
-  m.choose(MenuId::flon);
-  EXPECT_EQ(m.flashing_logo, Word::yes);
-  EXPECT_TRUE(m.is_checked(MenuId::flon));
-  EXPECT_FALSE(m.is_checked(MenuId::floff));
-  m.choose(MenuId::floff);
-  EXPECT_NE(m.flashing_logo, Word::yes);
-  EXPECT_TRUE(m.is_checked(MenuId::floff));
-  EXPECT_FALSE(m.is_checked(MenuId::flon));
 }
 
 // --- Start-up ---

@@ -151,23 +151,14 @@ TEST_F(Spin, FastStopReplacesFrameThreeAndLeavesTheOtherReelsOnFrameFour) {
 
 // --- Speed rules ---
 
-// Tick on which the normal-spin timer of reel 1 stops, counter starting at 1.
-int normal_stop_tick(Rig& r) {
+// Tick on which reel 1's timer (normal or streak spin) stops, counter
+// starting at 1.
+int stop_tick(Rig& r, TimerId timer) {
   r.m.anim_step = 1;
-  r.m.enable(TimerId::reelspin1);
+  r.m.enable(timer);
   for (int tick = 1; tick <= 20; ++tick) {
     r.wait(50);
-    if (!r.m.running(TimerId::reelspin1)) return tick;
-  }
-  return 0;
-}
-
-int streak_stop_tick(Rig& r) {
-  r.m.anim_step = 1;
-  r.m.enable(TimerId::spinreel1);
-  for (int tick = 1; tick <= 20; ++tick) {
-    r.wait(50);
-    if (!r.m.running(TimerId::spinreel1)) return tick;
+    if (!r.m.running(timer)) return tick;
   }
   return 0;
 }
@@ -181,8 +172,8 @@ TEST_F(Spin, ReelSpeedByMode) {
     Rig a, b;
     a.m.reelspin_mode = b.m.reelspin_mode = c.mode;
     a.rnd({Rig::pos(5)});
-    EXPECT_EQ(normal_stop_tick(a), c.normal) << c.mode;
-    EXPECT_EQ(streak_stop_tick(b), c.streak) << c.mode;
+    EXPECT_EQ(stop_tick(a, TimerId::reelspin1), c.normal) << c.mode;
+    EXPECT_EQ(stop_tick(b, TimerId::spinreel1), c.streak) << c.mode;
   }
 }
 
@@ -196,8 +187,8 @@ TEST_F(Spin, RandomModeDrawsOneInThreeForFast) {
     a.m.reelspin_mode = b.m.reelspin_mode = 3;
     a.rnd({c.rnd, Rig::pos(5)});
     b.rnd({c.rnd});
-    EXPECT_EQ(normal_stop_tick(a), c.normal) << c.rnd;
-    EXPECT_EQ(streak_stop_tick(b), c.streak) << c.rnd;
+    EXPECT_EQ(stop_tick(a, TimerId::reelspin1), c.normal) << c.rnd;
+    EXPECT_EQ(stop_tick(b, TimerId::spinreel1), c.streak) << c.rnd;
     EXPECT_EQ(a.m.reel1_pos, 5);
   }
 }
@@ -259,68 +250,50 @@ TEST_F(Spin, CounterOutsideTheFramesIsOnlyAdvanced) {
 
 // --- Which reels a frame blurs ---
 
+// The first frame blurs the spinning reel and those to its right, but not a
+// held one; while DON'T HOLD ANY stands (or the advice is unset) a normal
+// spin blurs only its own reel, and a streak spin is not affected.
 TEST_F(Spin, HeldReelsKeepTheirWindows) {
+  constexpr Image bcm = Image::bcm, cbp = Image::cbp, sms = Image::sms;
+  constexpr Word no = Word::no, yes = Word::yes;
   struct Case {
     TimerId timer;
     Word held1, held2, held3;
-    std::array<bool, 3> blurred;
+    Word advice;
+    std::array<Image, 3> windows;  // after the first tick
   };
   const Case cases[] = {
-      {TimerId::reelspin1, Word::no, Word::yes, Word::no, {true, false, true}},
-      {TimerId::reelspin1, Word::no, Word::no, Word::yes, {true, true, false}},
-      {TimerId::reelspin2, Word::no, Word::no, Word::yes, {false, true, false}},
-      {TimerId::reelspin2, Word::no, Word::yes, Word::no, {false, false, true}},
-      {TimerId::spinreel1, Word::yes, Word::yes, Word::yes, {true, true, true}},
-      {TimerId::spinreel2, Word::no, Word::yes, Word::no, {false, false, true}},
-      {TimerId::spinreel2, Word::no, Word::no, Word::yes, {false, true, false}},
-      {TimerId::spinreel3, Word::yes, Word::yes, Word::yes, {false, false, true}},
+      {TimerId::reelspin1, no, yes, no, Word::false_, {e1, cbp, e3}},
+      {TimerId::reelspin1, no, no, yes, Word::false_, {e1, e2, sms}},
+      {TimerId::reelspin2, no, no, yes, Word::false_, {bcm, e1, sms}},
+      {TimerId::reelspin2, no, yes, no, Word::false_, {bcm, cbp, e2}},
+      {TimerId::spinreel1, yes, yes, yes, Word::false_, {e1, e2, e3}},
+      {TimerId::spinreel2, no, yes, no, Word::false_, {bcm, cbp, e2}},
+      {TimerId::spinreel2, no, no, yes, Word::false_, {bcm, e1, sms}},
+      {TimerId::spinreel3, yes, yes, yes, Word::false_, {bcm, cbp, e1}},
+      {TimerId::reelspin1, no, no, no, Word::true_, {e1, cbp, sms}},
+      {TimerId::reelspin2, no, no, no, Word::true_, {bcm, e1, sms}},
+      {TimerId::spinreel1, no, no, no, Word::true_, {e1, e2, e3}},
+      {TimerId::reelspin1, no, no, no, Word::unset, {e1, cbp, sms}},
+      {TimerId::reelspin2, no, no, no, Word::unset, {bcm, e1, sms}},
+      {TimerId::spinreel1, no, no, no, Word::unset, {e1, e2, e3}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message()
                  << timer_info(c.timer).name << " held " << fixed_word_text(c.held1)
-                 << fixed_word_text(c.held2) << fixed_word_text(c.held3));
+                 << fixed_word_text(c.held2) << fixed_word_text(c.held3) << " advice "
+                 << fixed_word_text(c.advice));
     Rig r;
     r.m.anim_step = 1;
     r.m.held1 = c.held1;
     r.m.held2 = c.held2;
     r.m.held3 = c.held3;
+    r.m.dont_hold_advice = c.advice;
     r.m.enable(c.timer);
     r.wait(50);
-    for (int reel = 1; reel <= 3; ++reel) {
-      Image shown = r.image(reel_slot(reel));
-      EXPECT_EQ(shown != kStartUpWindows[reel - 1], c.blurred[reel - 1]) << "reel " << reel;
-    }
-  }
-}
-
-TEST_F(Spin, OnlyTheSpinningReelBlursUnlessTheAdviceIsFalse) {
-  // While DON'T HOLD ANY stands (or the advice is unset) a normal spin blurs
-  // only its own reel; a streak spin is not affected.
-  for (Word advice : {Word::true_, Word::unset}) {
-    SCOPED_TRACE(std::string(fixed_word_text(advice)));
-    Rig r;
-    r.m.anim_step = 1;
-    r.m.dont_hold_advice = advice;
-    r.m.enable(TimerId::reelspin1);
-    r.wait(50);
-    EXPECT_EQ(r.image(SlotId::reel1), e1);
-    EXPECT_EQ(r.image(SlotId::reel2), Image::cbp);
-    EXPECT_EQ(r.image(SlotId::reel3), Image::sms);
-
-    Rig r2;
-    r2.m.anim_step = 1;
-    r2.m.dont_hold_advice = advice;
-    r2.m.enable(TimerId::reelspin2);
-    r2.wait(50);
-    EXPECT_EQ(r2.image(SlotId::reel2), e1);
-    EXPECT_EQ(r2.image(SlotId::reel3), Image::sms);
-
-    Rig r3;
-    r3.m.anim_step = 1;
-    r3.m.dont_hold_advice = advice;
-    r3.m.enable(TimerId::spinreel1);
-    r3.wait(50);
-    EXPECT_EQ(r3.image(SlotId::reel3), e3);
+    EXPECT_EQ((std::array<Image, 3>{r.image(SlotId::reel1), r.image(SlotId::reel2),
+                                    r.image(SlotId::reel3)}),
+              c.windows);
   }
 }
 
