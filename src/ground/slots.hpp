@@ -49,6 +49,11 @@ constexpr SlotId hold_slot(int k) {  // 1..3
 // Slots that take clicks.
 bool is_button(SlotId slot);
 
+// The Statistics window's two buttons as the console names them ("click
+// stats.Picture1"), by Machine::StatsButton: Reset, then Return.
+inline constexpr std::array<std::string_view, 2> kStatsButtonNames = {"stats.Picture1",
+                                                                      "stats.picture2"};
+
 struct Slot {
   Image image = Image::none;
   bool enabled = true;

@@ -42,6 +42,9 @@ namespace plindle {
 namespace {
 
 const char* const kTitle = "Plindle";
+// The console's names of the Statistics buttons follow the machine's order.
+static_assert(static_cast<std::size_t>(Machine::StatsButton::reset) == 0 &&
+              static_cast<std::size_t>(Machine::StatsButton::back) == 1);
 // Where the side windows' places are kept in Qt's settings.
 const QString kStatisticsPlace = "statistics", kBooksPlace = "books";
 // Where full screen is kept in Qt's settings, beside the zoom.
@@ -792,7 +795,7 @@ void MachineWindow::open_statistics() {
       // the ended machine (nor the session's script).
       if (!open_for_input()) return;
       catch_up();
-      record(b == Machine::StatsButton::reset ? "click stats.Picture1" : "click stats.picture2");
+      record("click " + std::string(kStatsButtonNames[static_cast<std::size_t>(b)]));
       books_may_move_ = true;
       m_.click_statistics(b);
       refresh();
