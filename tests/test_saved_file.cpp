@@ -49,6 +49,29 @@ TEST(SavedFile, ReadsTheSixteenValuesAndWritesThemBackTheSame) {
   EXPECT_EQ(saved_values(l.m), kGood);
 }
 
+// A file written from named values: in the file's own order (each value
+// reads back into its field), the rest those of a Reset, damage kept as given.
+TEST(SavedFile, AFileWrittenFromNamedValues) {
+  const MachineFileLines lines{
+      .money_out = "85.05", .drift = "-3", .reel2 = "9", .sound = "on", .colour = "6"};
+  Loaded l(lines.text());
+  ASSERT_TRUE(l.ok);
+  EXPECT_EQ(l.m.money_in, 100);
+  EXPECT_EQ(l.m.money_out, 85.05f);
+  EXPECT_EQ(l.m.hopper, 125);
+  EXPECT_EQ(l.m.drift, -3);
+  EXPECT_EQ(l.m.reel1_pos, 1);
+  EXPECT_EQ(l.m.reel2_pos, 9);
+  EXPECT_EQ(l.m.sound, Word::on);
+  EXPECT_EQ(l.m.flashing_logo, Word::no);
+  EXPECT_EQ(l.m.led_colour, 6);
+  EXPECT_EQ(saved_values(l.m), lines.text());
+  const MachineFileLines damaged_lines{.money_in = "7", .hopper = "12O"};
+  Loaded damaged(damaged_lines.text());
+  EXPECT_FALSE(damaged.ok);
+  EXPECT_EQ(damaged.m.money_in, 7);
+}
+
 // Seven digits where they are enough; books that need more (pence on a
 // million) get eight or nine, so that a restart never changes them.
 TEST(SavedFile, WrittenNumbersAreShortAndReadBackTheSame) {

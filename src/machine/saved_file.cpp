@@ -207,6 +207,20 @@ bool read_saved_values(std::string_view data, Machine& m) {
   return true;
 }
 
+std::string MachineFileLines::text() const {
+  // In the order of kLines.
+  const std::string* lines[16] = {
+      &money_in, &money_out, &last_win, &hopper, &cashbox, &streak_pot, &drift,         &take,
+      nullptr,   &reel1,     &reel2,    &reel3,  &speed,   &sound,      &flashing_logo, &colour};
+  std::string out;
+  for (std::size_t i = 0; i < 16; ++i) {
+    const bool word = kLines[i].kind == Kind::word;
+    if (lines[i]) out += word ? "\"" + *lines[i] + "\"" : *lines[i];
+    out += "\r\n";
+  }
+  return out;
+}
+
 std::string saved_number(float value) {
   if (value == 0) return "0";  // also for -0
   std::string text(plain(value).view());

@@ -26,6 +26,20 @@ bool read_saved_values(std::string_view data, Machine& m);
 // The sixteen lines as Exit writes them.
 std::string saved_values(const Machine& m);
 
+// The sixteen lines of a machine file written out from values given as text
+// (a value may be anything, even what does not read, to make a damaged
+// file), for tests and tools that need a file of given books. A value not
+// given is the books of a Reset and a machine as delivered; a word is written
+// in double quotes.
+struct MachineFileLines {
+  std::string money_in = "100", money_out = "80", last_win = "0", hopper = "125", cashbox = "0",
+              streak_pot = "0", drift = "0", take = "0";
+  std::string reel1 = "1", reel2 = "1", reel3 = "1", speed = "1";
+  std::string sound = "off", flashing_logo = "no";
+  std::string colour = "1";
+  std::string text() const;
+};
+
 // A number as the file writes it: the shortest form with at most seven
 // significant digits that reads back as the same value, else eight or nine
 // (1000000.25); no trailing zeros, no point for a whole value (125, 12.25,
