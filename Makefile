@@ -30,7 +30,8 @@ run: deps game
 	./build/plindle
 
 test: package-deps
-	@test -f build-test/CMakeCache.txt || cmake -S . -B build-test $(GEN) -DCMAKE_BUILD_TYPE=Debug -DPLINDLE_SANITIZE=ON
+	@test -f build-test/CMakeCache.txt || cmake -S . -B build-test $(GEN) -DCMAKE_BUILD_TYPE=Debug -DPLINDLE_SANITIZE=ON -DPLINDLE_STRICT=ON
+	@cmake -S . -B build-test -DPLINDLE_STRICT=ON > /dev/null
 	cmake --build build-test -j $(JOBS)
 	cd build-test && ctest --output-on-failure -j $(JOBS)
 
