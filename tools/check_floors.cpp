@@ -10,6 +10,7 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,22 +18,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The floors, lowest first; the subsystems stand in the order their calls
-// run: the reels hand their outcome to the payouts, the streak uses both, the
-// holds and nudges all three. The window program's folders stand on the
-// console in their own order: the desktop it runs on, the machine's front
-// (places, names, keys), the artwork, the side screens, the charts, the
-// machine's view and window, the program.
-const std::map<std::string, int> kFloors = {
-    {"platform", 0},         {"ground", 1},
-    {"payouts", 2},          {"reels", 3},
-    {"streak", 4},           {"holds_nudges", 5},
-    {"machine", 6},          {"app", 7},
-    {"windows/desktop", 8},  {"windows/front", 9},
-    {"windows/art", 10},     {"windows/screens", 11},
-    {"windows/charts", 12},  {"windows/machine", 13},
-    {"windows/program", 14},
-};
+// The floors, lowest first, as SRC/floors lists them: a folder and the
+// library it goes into on each line, # for a comment.
+std::map<std::string, int> read_floors(const fs::path& file) {
+  std::map<std::string, int> floors;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line.substr(0, line.find('#')));
+    std::string folder;
+    if (words >> folder) floors.emplace(folder, static_cast<int>(floors.size()));
+  }
+  return floors;
+}
 
 // A unit is a header and its source together: src/reels/spin.{hpp,cpp} is reels/spin.
 std::string unit_of(const fs::path& relative) {
@@ -58,6 +55,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   const fs::path root = argv[1];
+  const std::map<std::string, int> kFloors = read_floors(root / "floors");
+  if (kFloors.empty()) {
+    std::cerr << "plindle-check-floors: no floors in " << (root / "floors").string() << "\n";
+    return 2;
+  }
   const std::regex include_line(R"(^\s*#\s*include\s*"([^"]+)\")");
   std::vector<Include> includes;
   std::set<std::string> units;
