@@ -65,8 +65,9 @@ bool SessionRecorder::start(Machine& m, const QString& path, QString& error) {
     lines.push_back("set " + std::string(f.name) + " " + v);
   }
   const std::string file = machine_file_of(path).toStdString();
+  const std::string values = saved_values(m);
   std::string why;
-  if (!replace_file(file, saved_values(m), why)) {
+  if (!replace_file(file, values, why)) {
     error = QString::fromStdString(why);
     return false;
   }
