@@ -10,6 +10,22 @@
 
 namespace plindle {
 
+// The slots keep the machine's own names; what each shows or does:
+//   toplogo       the title lettering at the top; flashes while a win is paid
+//   Picture1      the Coins button: £1 of the bank becomes four credits
+//   Image1        the frame around the streak grid
+//   grid1..grid9  the streak grid's lamps, three rows of three
+//   reel1..reel3  the reels; the middle row is the win line
+//   nudgepanel    the lamps counting the nudges won (nudge0 when none)
+//   Label1        the legend: what a streak pays by the colour of its S balls
+//   nudgenow      the NUDGE NOW lamp, lit while nudges are there to play
+//   cash1..cash11 the prize ladder's lamps, cash11 the jackpot
+//   image3        the pay table: the winning lines and their prizes
+//   Image2        the blue band across the foot, behind the buttons
+//   cancelbutton  CANCEL: lets go of the holds
+//   hold1..hold3  HOLD (or NUDGE) under each reel
+//   stopper       STREAK: stops the nudge selector, answers a repeat chance
+//   start         START: plays a game
 // clang-format off
 #define PLINDLE_SLOTS(X) \
   X(toplogo) X(Picture1) X(Image1) \
