@@ -21,10 +21,6 @@ constexpr QSize kBooksSize(900, 860);
 constexpr QSize kChartsLeast(360, 560);
 constexpr QSize kWindowLeast(380, 300);
 
-std::uint64_t repeats_taken(const Machine& m) {
-  return m.tally.repeats_taken[0];
-}
-
 }  // namespace
 
 BooksPoint BooksHistory::point_of(const Machine& m) const {
@@ -38,7 +34,7 @@ BooksPoint BooksHistory::point_of(const Machine& m) const {
   // The game in hand counts as it stands: the figures are those the
   // simulator would report after this many games.
   ReturnSums all = returns_;
-  all.add_game(t.steps_paid() - steps_at_start_, repeats_taken(m) - repeats_at_start_);
+  all.add_game(hand_.so_far(t));
   Ledger l = ledger_of(t, all);
   p.payout = *l.payout_percent;
   if (l.ci_low) {
@@ -48,19 +44,25 @@ BooksPoint BooksHistory::point_of(const Machine& m) const {
   return p;
 }
 
+BooksHistory::Reading BooksHistory::reading_of(const Machine& m) {
+  const Tally& t = m.tally;
+  return {t.paid_games, GameInHand::totals(t), m.drift, m.streak_pot, m.actual_percent};
+}
+
 void BooksHistory::sample(const Machine& m) {
+  const Reading read = reading_of(m);
+  if (!points_.empty() && read == read_) return;
   const Tally& t = m.tally;
   if (t.paid_games < games_) {  // another machine's counts: start afresh
     std::uint64_t version = version_;
     *this = BooksHistory();
     version_ = version + 1;
   }
+  read_ = read;
   if (t.paid_games != games_ || points_.empty()) {
-    if (games_ > 0)
-      returns_.add_game(t.steps_paid() - steps_at_start_, repeats_taken(m) - repeats_at_start_);
+    if (games_ > 0) returns_.add_game(hand_.so_far(t));
     games_ = t.paid_games;
-    steps_at_start_ = t.steps_paid();
-    repeats_at_start_ = repeats_taken(m);
+    hand_.begin(t);
     // The last point stays where the stride keeps points, else the new one takes its place.
     if (points_.empty() || static_cast<std::uint64_t>(points_.back().games) % stride_ == 0)
       points_.emplace_back();

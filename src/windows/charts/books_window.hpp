@@ -23,7 +23,10 @@ class BooksHistory {
   static constexpr std::size_t kMaxPoints = 1000;
 
   // Looks at the machine (reads only): a paid game begun since the last look
-  // adds a point, and the last point takes the figures as they stand.
+  // adds a point, and the last point takes the figures as they stand. The
+  // window keeps the whole run whether it is open or not, so every refresh
+  // looks; a look that finds the figures unmoved (most ticks: reels, lamps)
+  // returns at once.
   void sample(const Machine& m);
 
   const std::vector<BooksPoint>& points() const { return points_; }
@@ -34,13 +37,24 @@ class BooksHistory {
  private:
   BooksPoint point_of(const Machine& m) const;
 
+  // Everything point_of reads, as the last look found it.
+  struct Reading {
+    std::uint64_t games = 0;
+    GameReturn counted;  // the tally's steps paid and jackpot repeats
+    float drift = 0, streak_pot = 0, actual_percent = 0;
+    bool operator==(const Reading&) const = default;
+  };
+  static Reading reading_of(const Machine& m);
+
   std::vector<BooksPoint> points_;
   std::uint64_t stride_ = 1;
   std::uint64_t version_ = 0;
+  Reading read_;
   // The player's return over the games played (from one Start to the next),
-  // and where the game in hand began.
+  // and the game in hand.
   ReturnSums returns_;
-  std::uint64_t games_ = 0, steps_at_start_ = 0, repeats_at_start_ = 0;
+  GameInHand hand_;
+  std::uint64_t games_ = 0;
 };
 
 class BooksWindow : public QWidget {
