@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ground/fields.hpp"
+#include "ground/slots.hpp"
 #include "machine/front_end.hpp"
 #include "machine/saved_file.hpp"
 #include "platform/folder_lock.hpp"
@@ -21,6 +22,11 @@
 namespace plindle {
 
 namespace {
+
+// The console's name of a Statistics window button: stats.Picture1 (Reset).
+std::string_view stats_button_name(Machine::StatsButton b) {
+  return kStatsButtonNames[static_cast<std::size_t>(b)];
+}
 
 class RecordingCues : public CueSink {
  public:
@@ -241,9 +247,9 @@ class Console {
         err_ << "message: " << dialogs_.shown[i] << '\n';
       return false;
     }
-    if (name == "stats.Picture1" || name == "stats.picture2") {
-      m_.click_statistics(name == "stats.Picture1" ? Machine::StatsButton::reset
-                                                   : Machine::StatsButton::back);
+    for (auto b : {Machine::StatsButton::reset, Machine::StatsButton::back}) {
+      if (name != stats_button_name(b)) continue;
+      m_.click_statistics(b);
       return true;
     }
     if (auto s = slot_by_name(name)) {
@@ -320,9 +326,9 @@ class Console {
       dialogs_.shown.clear();
     } else if (auto box = stats_box_by_name(item)) {
       v = '"' + m_.stats.box(*box) + '"';
-    } else if (item == "stats.Picture1") {
+    } else if (item == stats_button_name(Machine::StatsButton::reset)) {
       v = std::string(image_name(m_.stats.reset)) + " enabled";
-    } else if (item == "stats.picture2") {
+    } else if (item == stats_button_name(Machine::StatsButton::back)) {
       v = std::string(image_name(m_.stats.back)) + " enabled";
     } else if (item == "time") {
       v = std::to_string(m_.now());

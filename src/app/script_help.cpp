@@ -88,8 +88,9 @@ std::string script_help() {
       "Names to click:\n"
       "  buttons:        start hold1 hold2 hold3 cancelbutton stopper Picture1 (Coins)\n";
   h += wrapped("  menu items:     ", menu);
-  h += "  Statistics:     stats.Picture1 (Reset) stats.picture2 (Return)\n"
-       "  the window:     close (the close box)\n"
+  h += "  Statistics:     " + std::string(kStatsButtonNames[0]) + " (Reset) " +
+       std::string(kStatsButtonNames[1]) + " (Return)\n";
+  h += "  the window:     close (the close box)\n"
        "\n"
        "Fields that set and print know:\n";
   h += wrapped("  whole numbers:  ", whole);
