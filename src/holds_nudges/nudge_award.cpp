@@ -59,7 +59,8 @@ void award_nudges(Machine& m) {
   }
   clear_holds(m);
   m.nudge_mode = nudge_kind(m.drift);
-  ++m.tally.nudge_awards[static_cast<std::size_t>(m.nudge_mode - 1)];
+  // Modes 1, 2 and 3: nudges given at once, at random, by skill.
+  ++m.tally.nudge_awards[Tally::at_once + static_cast<std::size_t>(m.nudge_mode - 1)];
   switch (m.nudge_mode) {
     case 1:
       m.nudges = nudges_at_once(m);
