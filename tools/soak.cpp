@@ -158,9 +158,10 @@ int main(int argc, char** argv) {
             << " ms\n"
             << "play: " << tally.paid_games << " paid games, " << tally.spin_ins << " spin-ins, "
             << wins << " wins, " << tally.line_jackpots << " line jackpots, "
-            << tally.streaks[0] + tally.streaks[1] + tally.streaks[2] << " streaks, repeats "
-            << tally.repeats_taken[0] << "/" << tally.repeats_offered[0] << " jackpot and "
-            << tally.repeats_taken[1] << "/" << tally.repeats_offered[1]
+            << tally.streaks[Tally::red] + tally.streaks[Tally::blue] + tally.streaks[Tally::mixed]
+            << " streaks, repeats " << tally.repeats_taken[Tally::jackpot] << "/"
+            << tally.repeats_offered[Tally::jackpot] << " jackpot and "
+            << tally.repeats_taken[Tally::streak] << "/" << tally.repeats_offered[Tally::streak]
             << " streak taken/offered, " << tally.hold_offers << " hold offers, "
             << tally.let_em_spin << " LET 'EM SPIN, " << tally.dont_hold_any << " DON'T HOLD ANY, "
             << awards << " nudge awards, " << tally.nudges_spent << " nudges spent\n"
