@@ -15,6 +15,7 @@
 
 #include "front_end_recorder.hpp"
 #include "machine/front_end.hpp"
+#include "machine_in_window.hpp"
 #include "payouts/pay_table.hpp"
 #include "reels/strip.hpp"
 #include "windows/art/image_store.hpp"
@@ -27,16 +28,8 @@ using namespace plindle;
 namespace {
 
 // A started machine in its window, driven by hand in virtual time.
-struct Fixture {
-  explicit Fixture(double zoom = 1) : window(m, images, zoom) {
-    StartOptions options;
-    options.seed = 1;
-    options.dialogs = &rec;
-    options.cues = &rec;
-    start_machine(m, options);
-    window.refresh();
-    window.show();
-  }
+struct Fixture : MachineInWindow {
+  explicit Fixture(double zoom = 1) : MachineInWindow({.zoom = zoom}) {}
   MachineView* view() { return window.view(); }
   QAccessibleInterface* view_iface() { return QAccessible::queryAccessibleInterface(view()); }
 
@@ -56,11 +49,6 @@ struct Fixture {
     QAccessibleInterface* i = find(part);
     return i ? i->text(QAccessible::Name) : QString("(no part named %1)").arg(part);
   }
-
-  FrontEndRecorder rec;
-  Machine m;
-  ImageStore images;
-  MachineWindow window;
 };
 
 // The events assistive technology was sent.

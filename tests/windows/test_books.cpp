@@ -20,6 +20,7 @@
 
 #include "app/player.hpp"
 #include "machine/front_end.hpp"
+#include "machine_in_window.hpp"
 #include "windows/art/image_store.hpp"
 #include "windows/charts/books_chart.hpp"
 #include "windows/charts/books_window.hpp"
@@ -97,13 +98,10 @@ QLineSeries* series_named(QChartView* view, const QString& name) {
 
 // A machine in its window, played by the simulator's player in virtual time;
 // the window looks at the machine after every move and tick, as in play.
-struct Played {
-  Played() : window(m, images, 1) {
-    StartOptions options;
-    options.seed = 3;
-    start_machine(m, options);
-    window.refresh();
-  }
+struct Played : MachineInWindow {
+  Played()
+      : MachineInWindow(
+            {.seed = 3, .dialogs = SentTo::nobody, .cues_recorded = false, .show = false}) {}
   void play_paid_games(std::uint64_t n) {
     std::uint64_t target = m.tally.paid_games + n;
     for (int guard = 0; guard < 2000000; ++guard) {
@@ -114,9 +112,6 @@ struct Played {
     }
     QFAIL("the games did not end");
   }
-  Machine m;
-  ImageStore images;
-  MachineWindow window;
   Player player{Strategy::basic};
 };
 

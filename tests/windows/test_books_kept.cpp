@@ -16,6 +16,7 @@
 
 #include "machine/front_end.hpp"
 #include "machine/saved_file.hpp"
+#include "machine_in_window.hpp"
 #include "platform/folder_lock.hpp"
 #include "windows/art/image_store.hpp"
 #include "windows/machine/books_keeper.hpp"
@@ -56,20 +57,22 @@ MachineWindow* played_window() {
 
 // A machine on game.dat in a folder of its own, in its window, keeping its
 // books; time moves only when the test moves it.
-struct Fixture {
-  explicit Fixture(const QTemporaryDir& dir)
-      : folder(dir.path().toStdString()), file(folder), window(m, images, 1) {
+struct Folder {
+  explicit Folder(const QTemporaryDir& dir) : folder(dir.path().toStdString()), file(folder) {
     std::ofstream(folder / "game.dat", std::ios::binary) << kStartBooks;
-    StartOptions options;
-    options.seed = 7;
-    options.file = &file;
-    options.dialogs = &window;
-    options.shell = &window;
-    start_machine(m, options);
-    window.keep_books();
-    window.refresh();
-    window.show();
   }
+  std::filesystem::path folder;
+  SavedFile file;
+};
+struct Fixture : Folder, MachineInWindow {
+  explicit Fixture(const QTemporaryDir& dir)
+      : Folder(dir),
+        MachineInWindow({.seed = 7,
+                         .dialogs = SentTo::window,
+                         .cues_recorded = false,
+                         .shell = SentTo::window,
+                         .file = &file,
+                         .before_refresh = [](Machine&, MachineWindow& w) { w.keep_books(); }}) {}
   std::filesystem::path game_dat() const { return folder / "game.dat"; }
   // Presses Start on a losing game and moves time `ms` on, tick by tick.
   void start_game(Millis ms) {
@@ -83,11 +86,6 @@ struct Fixture {
       window.refresh();
     }
   }
-  std::filesystem::path folder;
-  SavedFile file;
-  Machine m;
-  ImageStore images;
-  MachineWindow window;
 };
 
 }  // namespace

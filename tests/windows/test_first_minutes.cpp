@@ -15,6 +15,7 @@
 
 #include "front_end_recorder.hpp"
 #include "machine/front_end.hpp"
+#include "machine_in_window.hpp"
 #include "windows/art/image_store.hpp"
 #include "windows/desktop/placement.hpp"
 #include "windows/desktop/terminal_notes.hpp"
@@ -26,19 +27,10 @@ using namespace plindle;
 
 namespace {
 
-struct Fixture {
-  explicit Fixture(double zoom = 1) : window(m, images, zoom) {
-    StartOptions options;
-    options.seed = 1;
-    options.dialogs = &quiet;
-    options.shell = &window;
-    start_machine(m, options);
-    window.refresh();
-  }
-  FrontEndRecorder quiet;
-  Machine m;
-  ImageStore images;
-  MachineWindow window;
+struct Fixture : MachineInWindow {
+  explicit Fixture(double zoom = 1)
+      : MachineInWindow(
+            {.zoom = zoom, .cues_recorded = false, .shell = SentTo::window, .show = false}) {}
 };
 
 QRect available() {

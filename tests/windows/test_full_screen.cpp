@@ -23,6 +23,7 @@
 
 #include "front_end_recorder.hpp"
 #include "machine/front_end.hpp"
+#include "machine_in_window.hpp"
 #include "windows/art/image_store.hpp"
 #include "windows/front/key_map.hpp"
 #include "windows/front/layout.hpp"
@@ -43,16 +44,9 @@ QScreen* screen_named(const QString& name) {
 
 // A started machine in its window on a screen, active so that the menu
 // commands' keys reach it.
-struct Fixture {
-  Fixture(QScreen* on, double zoom) : screen(on), window(m, images, zoom) {
-    StartOptions options;
-    options.seed = 1;
-    options.dialogs = &rec;
-    options.cues = &rec;
-    start_machine(m, options);
-    window.refresh();
-    window.move(on->geometry().topLeft() + QPoint(60, 40));
-  }
+struct Fixture : MachineInWindow {
+  Fixture(QScreen* on, double zoom)
+      : MachineInWindow({.zoom = zoom, .screen = on, .show = false}) {}
   // Shows the window as the program does.
   bool show() {
     window.show_as_left();
@@ -74,12 +68,6 @@ struct Fixture {
   QRect machine() { return QRect(view()->mapToGlobal(QPoint(0, 0)), view()->size()); }
   // A point of the view as the window system hands it to the window.
   QPoint in_window(QPoint view_point) { return view()->mapTo(&window, view_point); }
-
-  QScreen* screen;
-  FrontEndRecorder rec;
-  Machine m;
-  ImageStore images;
-  MachineWindow window;
 };
 
 // Within one pixel: edges at a fractional scale are rounded.

@@ -13,6 +13,7 @@
 #include "front_end_recorder.hpp"
 #include "ground/fields.hpp"
 #include "machine/front_end.hpp"
+#include "machine_in_window.hpp"
 #include "windows/art/image_store.hpp"
 #include "windows/machine/machine_view.hpp"
 #include "windows/machine/machine_window.hpp"
@@ -22,17 +23,11 @@ using namespace plindle;
 namespace {
 
 // A started machine in its window, driven by hand in virtual time.
-struct Fixture {
-  explicit Fixture(bool gentle) : window(m, images, 1.0) {
-    StartOptions options;
-    options.seed = 7;
-    options.dialogs = &quiet;
-    options.cues = &quiet;
-    start_machine(m, options);
-    window.findChild<QAction*>("mnuGentle")->setChecked(gentle);
-    window.refresh();
-    window.show();
-  }
+struct Fixture : MachineInWindow {
+  explicit Fixture(bool gentle)
+      : MachineInWindow({.seed = 7, .before_refresh = [gentle](Machine&, MachineWindow& w) {
+                           w.findChild<QAction*>("mnuGentle")->setChecked(gentle);
+                         }}) {}
   // A red streak found on the line: the streak run starts, as the win line starts it.
   void start_streak_run() {
     m.streak_colour = Word::red;
@@ -50,11 +45,6 @@ struct Fixture {
       look();
     }
   }
-
-  FrontEndRecorder quiet;
-  Machine m;
-  ImageStore images;
-  MachineWindow window;
 };
 
 // Relative luminance of a picture as the guidance on flashing reckons it,

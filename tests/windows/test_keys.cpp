@@ -18,6 +18,7 @@
 
 #include "front_end_recorder.hpp"
 #include "machine/front_end.hpp"
+#include "machine_in_window.hpp"
 #include "windows/art/image_store.hpp"
 #include "windows/front/key_map.hpp"
 #include "windows/front/slot_help.hpp"
@@ -32,17 +33,8 @@ namespace {
 
 // A started machine in its window, in virtual time, the window active so
 // that the menu commands' keys reach it.
-struct Fixture {
-  Fixture() : window(m, images, 1) {
-    StartOptions options;
-    options.seed = 1;
-    options.dialogs = &rec;
-    options.shell = &rec;
-    start_machine(m, options);
-    window.refresh();
-    window.show();
-    activate();
-  }
+struct Fixture : MachineInWindow {
+  Fixture() : MachineInWindow({.cues_recorded = false, .shell = SentTo::recorder}) { activate(); }
   void activate() {
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -57,10 +49,6 @@ struct Fixture {
     if (d && !QTest::qWaitForWindowExposed(d)) return nullptr;
     return d;
   }
-  FrontEndRecorder rec;
-  Machine m;
-  ImageStore images;
-  MachineWindow window;
 };
 
 int row_of(const char* name) {

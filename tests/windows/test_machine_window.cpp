@@ -15,6 +15,7 @@
 #include "front_end_recorder.hpp"
 #include "machine/front_end.hpp"
 #include "machine/saved_file.hpp"
+#include "machine_in_window.hpp"
 #include "windows/art/image_store.hpp"
 #include "windows/machine/machine_view.hpp"
 #include "windows/machine/machine_window.hpp"
@@ -24,28 +25,17 @@ using namespace plindle;
 namespace {
 
 // A started machine in its window, driven by hand in virtual time.
-struct Fixture {
-  explicit Fixture(double zoom = 1) : window(m, images, zoom) {
-    StartOptions options;
-    options.seed = 1;
-    options.dialogs = &rec;
-    options.cues = &rec;
-    start_machine(m, options);
-    m.sound = Word::on;
-    window.refresh();
-    window.show();
-  }
+struct Fixture : MachineInWindow {
+  explicit Fixture(double zoom = 1)
+      : MachineInWindow({.zoom = zoom, .before_refresh = [](Machine& started, MachineWindow&) {
+                           started.sound = Word::on;
+                         }}) {}
   MachineView* view() { return window.view(); }
   QPoint centre(SlotId s) { return view()->slot_rect_at_zoom(s).center(); }
   void click(SlotId s) {
     QTest::mouseClick(view(), Qt::LeftButton, {}, centre(s));
     window.refresh();
   }
-
-  FrontEndRecorder rec;
-  Machine m;
-  ImageStore images;
-  MachineWindow window;
 };
 
 bool reddish(QRgb c) {

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "machine/front_end.hpp"
+#include "machine_in_window.hpp"
 #include "windows/art/image_store.hpp"
 #include "windows/machine/machine_window.hpp"
 
@@ -17,19 +18,10 @@ using namespace plindle;
 
 namespace {
 
-struct Fixture {
-  Fixture() : window(m, images, 1) {
-    StartOptions options;
-    options.seed = 1;
-    options.dialogs = &window;
-    options.shell = &window;
-    start_machine(m, options);
-    window.refresh();
-    window.show();
-  }
-  Machine m;
-  ImageStore images;
-  MachineWindow window;
+struct Fixture : MachineInWindow {
+  Fixture()
+      : MachineInWindow(
+            {.dialogs = SentTo::window, .cues_recorded = false, .shell = SentTo::window}) {}
 };
 
 // Runs `act` on the next message box to open (other than `open`), from the

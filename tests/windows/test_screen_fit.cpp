@@ -14,6 +14,7 @@
 
 #include "front_end_recorder.hpp"
 #include "machine/front_end.hpp"
+#include "machine_in_window.hpp"
 #include "windows/art/image_store.hpp"
 #include "windows/front/layout.hpp"
 #include "windows/machine/machine_view.hpp"
@@ -34,16 +35,9 @@ QString text_of(const QRect& r) {
 }
 
 // A started machine in a window at `zoom`, standing on `screen` before it shows.
-struct Fixture {
-  Fixture(QScreen* on, double zoom) : screen(on), window(m, images, zoom) {
-    StartOptions options;
-    options.seed = 1;
-    options.dialogs = &rec;
-    options.cues = &rec;
-    start_machine(m, options);
-    window.refresh();
-    window.move(on->geometry().topLeft() + QPoint(60, 40));
-  }
+struct Fixture : MachineInWindow {
+  Fixture(QScreen* on, double zoom)
+      : MachineInWindow({.zoom = zoom, .screen = on, .show = false}) {}
   QRect free() const { return screen->availableGeometry(); }
   // Options > Zoom's items: 100%, 150%, 200%.
   QList<QAction*> zoom_items() const {
@@ -51,11 +45,6 @@ struct Fixture {
       if (menu->title() == "&Zoom") return menu->actions();
     return {};
   }
-  QScreen* screen;
-  FrontEndRecorder rec;
-  Machine m;
-  ImageStore images;
-  MachineWindow window;
 };
 
 // The screens and the largest zoom each has room for, frame and menu bar included.

@@ -13,6 +13,7 @@
 #include "app/script.hpp"
 #include "ground/fields.hpp"
 #include "machine/front_end.hpp"
+#include "machine_in_window.hpp"
 #include "windows/art/image_store.hpp"
 #include "windows/desktop/qt_text.hpp"
 #include "windows/machine/machine_view.hpp"
@@ -34,19 +35,12 @@ QString printout(const Machine& m) {
 }
 
 // A started machine in its window, the window its own message boxes and side windows.
-struct Fixture {
-  Fixture() : window(m, images, 1) {
-    StartOptions options;
-    options.seed = 7;
-    options.dialogs = &window;
-    options.shell = &window;
-    start_machine(m, options);
-    window.refresh();
-    window.show();
-  }
-  Machine m;
-  ImageStore images;
-  MachineWindow window;
+struct Fixture : MachineInWindow {
+  Fixture()
+      : MachineInWindow({.seed = 7,
+                         .dialogs = SentTo::window,
+                         .cues_recorded = false,
+                         .shell = SentTo::window}) {}
 };
 
 // Answers the next question box Yes.

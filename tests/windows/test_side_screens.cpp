@@ -12,6 +12,7 @@
 
 #include "front_end_recorder.hpp"
 #include "machine/front_end.hpp"
+#include "machine_in_window.hpp"
 #include "windows/art/image_store.hpp"
 #include "windows/machine/machine_window.hpp"
 #include "windows/screens/about_window.hpp"
@@ -22,24 +23,12 @@ using namespace plindle;
 
 namespace {
 
-struct Fixture {
-  Fixture() : window(m, images, 1) {
-    StartOptions options;
-    options.seed = 1;
-    options.dialogs = &answers;
-    options.shell = &window;
-    start_machine(m, options);
-    window.refresh();
-    window.show();
-  }
+struct Fixture : MachineInWindow {
+  Fixture() : MachineInWindow({.cues_recorded = false, .shell = SentTo::window}) {}
   StatisticsScreen* open_statistics() {
     window.action(MenuId::statscreen)->trigger();
     return qobject_cast<StatisticsScreen*>(window.statistics_window());
   }
-  FrontEndRecorder answers;
-  Machine m;
-  ImageStore images;
-  MachineWindow window;
 };
 
 }  // namespace
@@ -87,9 +76,9 @@ class SideScreensTest : public QObject {
       Fixture f;
       f.m.money_in = 5;
       StatisticsScreen* s = f.open_statistics();
-      f.answers.yes = yes;
+      f.rec.yes = yes;
       QTest::mouseClick(s->reset_button(), Qt::LeftButton);
-      QCOMPARE(QString::fromStdString(f.answers.asked),
+      QCOMPARE(QString::fromStdString(f.rec.asked),
                QString("Reset Machine Statistics: Are you sure?"));
       QCOMPARE(f.m.money_in, yes ? 100.0f : 5.0f);
       // The boxes follow at the next refresh of the window's own timer.

@@ -11,6 +11,7 @@
 
 #include "front_end_recorder.hpp"
 #include "machine/front_end.hpp"
+#include "machine_in_window.hpp"
 #include "windows/art/image_store.hpp"
 #include "windows/machine/machine_view.hpp"
 #include "windows/machine/machine_window.hpp"
@@ -41,18 +42,9 @@ const char* name_of(Side side) {
 
 // The machine at `zoom` opened on a screen as the program opens it (centred),
 // then moved to `at` (relative to the screen) when given.
-struct Fixture {
+struct Fixture : MachineInWindow {
   explicit Fixture(QScreen* on, std::optional<QPoint> at = std::nullopt, double zoom = 1)
-      : screen(on), window(m, images, zoom) {
-    StartOptions options;
-    options.seed = 1;
-    options.dialogs = &rec;
-    options.cues = &rec;
-    options.shell = &window;
-    start_machine(m, options);
-    window.refresh();
-    window.move(on->geometry().topLeft() + QPoint(60, 40));
-    window.show();
+      : MachineInWindow({.zoom = zoom, .shell = SentTo::window, .screen = on}) {
     if (!QTest::qWaitForWindowExposed(&window)) return;
     if (at) move_machine(*at);
   }
@@ -85,11 +77,6 @@ struct Fixture {
   }
   // The machine's face on the screen, below its title and menu bars.
   QRect face() const { return {window.view()->mapToGlobal(QPoint(0, 0)), window.view()->size()}; }
-  QScreen* screen;
-  FrontEndRecorder rec;
-  Machine m;
-  ImageStore images;
-  MachineWindow window;
 };
 
 // What a side window must keep clear of, at least.

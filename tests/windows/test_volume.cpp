@@ -16,6 +16,7 @@
 #include "front_end_recorder.hpp"
 #include "machine/front_end.hpp"
 #include "machine/saved_file.hpp"
+#include "machine_in_window.hpp"
 #include "windows/art/image_store.hpp"
 #include "windows/desktop/cue_player.hpp"
 #include "windows/machine/machine_window.hpp"
@@ -27,17 +28,15 @@ namespace {
 using capture::sounds;
 
 // A started machine in its window with the built cues, as the program has them.
-struct Fixture {
-  explicit Fixture(SavedFile* file = nullptr) : cues(sounds()), window(m, images, 1) {
-    StartOptions options;
-    options.seed = 7;
-    options.file = file;
-    options.dialogs = &silent;
-    options.cues = &silent;
-    start_machine(m, options);
-    window.set_cue_player(&cues);
-    window.refresh();
-    window.show();
+struct BuiltCues {
+  CuePlayer cues{sounds()};
+};
+struct Fixture : BuiltCues, MachineInWindow {
+  explicit Fixture(SavedFile* file = nullptr)
+      : MachineInWindow(
+            {.seed = 7, .file = file, .before_refresh = [this](Machine&, MachineWindow& w) {
+               w.set_cue_player(&cues);
+             }}) {
     window.action(MenuId::soundon)->trigger();
   }
   void choose(int percent) {
@@ -50,12 +49,6 @@ struct Fixture {
   }
   // The gain the output reports for the cues.
   float level() { return cues.gain(); }
-
-  FrontEndRecorder silent;
-  Machine m;
-  ImageStore images;
-  CuePlayer cues;
-  MachineWindow window;
 };
 
 double decibels(double level) {
