@@ -50,11 +50,11 @@ TEST_F(Options, EachItemSetsItsOptionAndMovesTheCheckMark) {
     MenuId item;
     std::function<bool(const Machine&)> set;  // the option as the item leaves it
   };
-  auto colour = [](std::int16_t option, std::int32_t colour) {
-    return [=](const Machine& m) { return m.led_colour == option && m.display().colour == colour; };
+  auto colour = [](std::int16_t option, std::int32_t shown) {
+    return [=](const Machine& s) { return s.led_colour == option && s.display().colour == shown; };
   };
-  auto mode = [](std::int16_t mode) {
-    return [=](const Machine& m) { return m.reelspin_mode == mode; };
+  auto mode = [](std::int16_t speed) {
+    return [=](const Machine& s) { return s.reelspin_mode == speed; };
   };
   const std::vector<std::vector<Item>> groups = {
       {{MenuId::redled, colour(1, 255)},
@@ -64,10 +64,10 @@ TEST_F(Options, EachItemSetsItsOptionAndMovesTheCheckMark) {
        {MenuId::yelled, colour(5, 65535)},
        {MenuId::gled, colour(6, 8454016)}},
       {{MenuId::fre, mode(1)}, {MenuId::sre, mode(2)}, {MenuId::rre, mode(3)}},
-      {{MenuId::soundon, [](const Machine& m) { return m.sound == Word::on; }},
-       {MenuId::soundoff, [](const Machine& m) { return m.sound == Word::off; }}},
-      {{MenuId::flon, [](const Machine& m) { return m.flashing_logo == Word::yes; }},
-       {MenuId::floff, [](const Machine& m) { return m.flashing_logo != Word::yes; }}},
+      {{MenuId::soundon, [](const Machine& s) { return s.sound == Word::on; }},
+       {MenuId::soundoff, [](const Machine& s) { return s.sound == Word::off; }}},
+      {{MenuId::flon, [](const Machine& s) { return s.flashing_logo == Word::yes; }},
+       {MenuId::floff, [](const Machine& s) { return s.flashing_logo != Word::yes; }}},
   };
   for (const std::vector<Item>& group : groups)
     for (const Item& before : group)
