@@ -44,7 +44,7 @@ void Random::reseed(double seconds) {
   state_ = state_ * kMultiplier + kIncrement;
 }
 
-double Random::rnd() {
+double Random::rnd_forced_or_recorded() {
   double v;
   if (forced_next_ < forced_.size()) {
     v = forced_[forced_next_++];
@@ -56,12 +56,14 @@ double Random::rnd() {
     v = static_cast<double>(next_u32() >> 8) * (1.0 / 16777216.0);
   }
   if (recorded_) recorded_->push_back(v);
+  plain_ = !recorded_ && forced_next_ == forced_.size();
   return v;
 }
 
 void Random::force(std::vector<double> values) {
   forced_ = std::move(values);
   forced_next_ = 0;
+  plain_ = !recorded_ && forced_.empty();
 }
 
 }  // namespace plindle

@@ -21,8 +21,13 @@ class Random {
   void reseed(double seconds_since_midnight);
 
   // Rnd: the next forced value if any, else a generated one. Generated values
-  // are multiples of 2^-24, like a single-precision Rnd.
-  double rnd();
+  // are multiples of 2^-24, like a single-precision Rnd. Only forced values
+  // and recording leave the one test of the common path.
+  double rnd() {
+    if (plain_) [[likely]]
+      return static_cast<double>(next_u32() >> 8) * (1.0 / 16777216.0);
+    return rnd_forced_or_recorded();
+  }
 
   // Forced values replace any not yet drawn; the generator goes on after them.
   void force(std::vector<double> values);
@@ -33,9 +38,15 @@ class Random {
 
   // Every value Rnd returns from now on is also added to `draws` (null: none),
   // so that a session can be played again with the same draws.
-  void record_draws(std::vector<double>* draws) { recorded_ = draws; }
+  void record_draws(std::vector<double>* draws) {
+    recorded_ = draws;
+    plain_ = !recorded_ && forced_next_ == forced_.size();
+  }
 
  private:
+  double rnd_forced_or_recorded();
+
+  bool plain_ = true;  // no forced value waiting and no recording
   std::vector<double>* recorded_ = nullptr;
   std::uint64_t state_ = 0;
   std::vector<double> forced_;
