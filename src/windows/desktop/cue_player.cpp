@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "windows/desktop/settings_keys.hpp"
 #include "windows/desktop/sound_output_settings.hpp"
 #include "windows/desktop/stderr_catch.hpp"
 #include "windows/desktop/wave_file.hpp"
@@ -139,12 +140,6 @@ bool CuePlayer::loaded(Cue cue) const {
   return loaded_[static_cast<std::size_t>(cue)];
 }
 
-namespace {
-
-const QString kVolumeKey = "sound/volume";
-
-}  // namespace
-
 // Loudness as heard about doubles with every 10 dB, so a share p of it is
 // 10 log2(p) dB: an amplitude of p^(log2(10) / 2). The steps of the menu then
 // sound as even steps, where a linear level would hardly change above half.
@@ -169,13 +164,13 @@ float CuePlayer::gain() const {
 }
 
 int kept_volume() {
-  const int kept = QSettings().value(kVolumeKey, 100).toInt();
+  const int kept = QSettings().value(settings_keys::kVolume, 100).toInt();
   const bool step = std::find(kVolumeSteps.begin(), kVolumeSteps.end(), kept) != kVolumeSteps.end();
   return step ? kept : 100;
 }
 
 void keep_volume(int percent) {
-  QSettings().setValue(kVolumeKey, percent);
+  QSettings().setValue(settings_keys::kVolume, percent);
 }
 
 QString CuePlayer::output_name() const {

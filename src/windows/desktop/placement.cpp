@@ -9,6 +9,8 @@
 #include <optional>
 #include <utility>
 
+#include "windows/desktop/settings_keys.hpp"
+
 namespace plindle {
 
 namespace {
@@ -75,8 +77,6 @@ QRect least_over(const QRect& free, QSize want, const QRect& machine) {
     if (covered(QRect(at, size), machine) < covered(best, machine)) best = QRect(at, size);
   return best;
 }
-
-const QString kFrameKey = "window/frame";
 
 }  // namespace
 
@@ -213,7 +213,7 @@ QMargins expected_frame(const QWidget* w) {
 
 QMargins kept_frame() {
   // The settings may hold anything.
-  const QStringList kept = QSettings().value(kFrameKey).toString().split(' ');
+  const QStringList kept = QSettings().value(settings_keys::kFrame).toString().split(' ');
   if (kept.size() != 4) return {};
   int m[4];
   for (int i = 0; i < 4; ++i) m[i] = std::clamp(kept[i].toInt(), 0, 200);
@@ -226,7 +226,8 @@ void remember_frame(const QWidget* w) {
   const QString text =
       QString("%1 %2 %3 %4").arg(m.left()).arg(m.top()).arg(m.right()).arg(m.bottom());
   QSettings settings;
-  if (settings.value(kFrameKey).toString() != text) settings.setValue(kFrameKey, text);
+  if (settings.value(settings_keys::kFrame).toString() != text)
+    settings.setValue(settings_keys::kFrame, text);
 }
 
 QRect available_for(const QWidget* w) {
@@ -253,7 +254,7 @@ bool place_side_window(QWidget* window, QWidget* machine, const QString& key,
   const QSize least = fixed || window->minimumSize().isEmpty() ? want : window->minimumSize();
   QRect frame = side_place(machine_frame, keep_clear, want.grownBy(m), least.grownBy(m), available);
   // Where the player left it, unless the machine now stands there.
-  const QVariant kept = QSettings().value(key + "/position");
+  const QVariant kept = QSettings().value(settings_keys::place_key(key));
   const QPoint at = bounded(kept.toPoint());
   if (kept.isValid() && QGuiApplication::screenAt(at + QPoint(20, 20))) {
     QRect there(at, want.grownBy(m));
@@ -270,7 +271,7 @@ bool place_side_window(QWidget* window, QWidget* machine, const QString& key,
 }
 
 void remember_place(QWidget* window, const QString& key) {
-  QSettings().setValue(key + "/position", window->frameGeometry().topLeft());
+  QSettings().setValue(settings_keys::place_key(key), window->frameGeometry().topLeft());
 }
 
 }  // namespace plindle

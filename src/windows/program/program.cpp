@@ -26,6 +26,7 @@
 #include "windows/desktop/cue_player.hpp"
 #include "windows/desktop/ending_signals.hpp"
 #include "windows/desktop/program_paths.hpp"
+#include "windows/desktop/settings_keys.hpp"
 #include "windows/machine/machine_window.hpp"
 #include "windows/machine/session_recorder.hpp"
 #include "windows/machine/zoom_fit.hpp"
@@ -344,7 +345,7 @@ int run_window_program(QApplication& app) {
     return 2;
   }
 
-  double zoom = QSettings().value("window/zoom", 1.0).toDouble();
+  double zoom = QSettings().value(settings_keys::kZoom, 1.0).toDouble();
   if (args.isSet("zoom")) {
     auto z = zoom_named(args.value("zoom"));
     if (!z) {
