@@ -73,9 +73,9 @@ HelpWindow::HelpWindow(const QString& page, QWidget* parent)
   connect(browser_, &QTextBrowser::anchorClicked, this, &HelpWindow::follow);
   connect(browser_, &QTextBrowser::sourceChanged, this, [this](const QUrl& url) {
     // A move within the page keeps its layout (and where it moved to).
-    const QUrl page = url.adjusted(QUrl::RemoveFragment);
-    if (page == laid_out_) return;
-    laid_out_ = page;
+    const QUrl shown = url.adjusted(QUrl::RemoveFragment);
+    if (shown == laid_out_) return;
+    laid_out_ = shown;
     fit_minimum_width();
     smooth_pictures();
   });
