@@ -12,20 +12,10 @@ constexpr std::array<std::string_view, kSlotCount> kSlotNames = {
 };
 
 constexpr MenuItemInfo kMenu[] = {
-#define PLINDLE_ITEM(n, menu, caption) {#n, menu, caption, false},
+#define PLINDLE_ITEM(n, menu, caption) {#n, menu, caption},
     PLINDLE_MENU(PLINDLE_ITEM)
 #undef PLINDLE_ITEM
 };
-
-constexpr bool separator_after(MenuId id) {
-  switch (id) {
-    case MenuId::statscreen:
-    case MenuId::soundoff:
-    case MenuId::rre:
-    case MenuId::gled: return true;
-    default: return false;
-  }
-}
 
 }  // namespace
 
@@ -53,15 +43,7 @@ bool is_button(SlotId slot) {
 }
 
 const MenuItemInfo& menu_item(MenuId id) {
-  static const auto items = [] {
-    std::array<MenuItemInfo, kMenuCount> a{};
-    for (std::size_t i = 0; i < kMenuCount; ++i) {
-      a[i] = kMenu[i];
-      a[i].separator_after = separator_after(static_cast<MenuId>(i));
-    }
-    return a;
-  }();
-  return items[static_cast<std::size_t>(id)];
+  return kMenu[static_cast<std::size_t>(id)];
 }
 
 std::optional<MenuId> menu_by_name(std::string_view name) {

@@ -1,4 +1,4 @@
-// The image slots of the machine window and the menu items.
+// The image slots of the machine window and the machine's menu items.
 #pragma once
 
 #include <array>
@@ -95,9 +95,10 @@ enum class MenuId : std::uint8_t {
 };
 constexpr std::size_t kMenuCount = static_cast<std::size_t>(MenuId::kCount);
 
+// The machine's menu items (the window lays them out with its own, access
+// keys and separators in windows/front/key_map.cpp).
 struct MenuItemInfo {
   std::string_view name, menu, caption;
-  bool separator_after;  // a separator line follows the item
 };
 const MenuItemInfo& menu_item(MenuId id);
 std::optional<MenuId> menu_by_name(std::string_view name);

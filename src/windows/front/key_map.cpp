@@ -7,45 +7,121 @@
 #include <set>
 
 #include "windows/desktop/qt_text.hpp"
+#include "windows/desktop/settings_keys.hpp"
 
 namespace plindle {
 
 namespace {
 
-const QString kGroup = "keys";
+// The caption with its access key marked: the first `access` in it.
+QString with_access(const QString& caption, QChar access) {
+  QString marked = caption;
+  const qsizetype at = marked.indexOf(access);
+  if (at >= 0) marked.insert(at, '&');
+  return marked;
+}
+
+std::vector<WindowCommand> make_table() {
+  using Kind = WindowCommand::Kind;
+  std::vector<WindowCommand> t;
+  auto add = [&t](QString name, QString menu, QString caption, Kind kind, QKeySequence key,
+                  bool keyed, QString help) -> WindowCommand& {
+    WindowCommand c;
+    c.name = std::move(name);
+    c.menu = std::move(menu);
+    c.caption = std::move(caption);
+    c.kind = kind;
+    c.default_key = std::move(key);
+    c.keyed = keyed;
+    c.help = std::move(help);
+    return t.emplace_back(std::move(c));
+  };
+  auto button = [&add](const char* name, const char* label, SlotId slot, Qt::Key key,
+                       const char* help) {
+    add(name, {}, label, Kind::button, QKeySequence(key), true, help).button = slot;
+  };
+  // One of the machine's menu items: its name, menu and caption are the
+  // machine's; its options carry the machine's marks.
+  auto item = [&add](MenuId id, char access, QKeySequence key = {}, const char* help = "") {
+    const MenuItemInfo& info = menu_item(id);
+    add(qt(info.name), qt(info.menu), with_access(qt(info.caption), QChar(access)),
+        info.menu == "Options" ? Kind::check : Kind::item, std::move(key), true, help)
+        .item = id;
+  };
+  // One of the window's own commands, beside the machine's.
+  auto own = [&add](const char* name, const char* menu, const char* caption, Kind kind,
+                    bool keyed = false, QKeySequence key = {}, const char* help = "") {
+    add(name, menu, caption, kind, std::move(key), keyed, help);
+  };
+  auto separator = [&t] { t.back().separator_after = true; };
+
+  // The buttons, by the words of the help page's keys table.
+  button("start", "Start", SlotId::start, Qt::Key_Space, "START (also stops the nudge selectors)");
+  button("hold1", "Hold 1", SlotId::hold1, Qt::Key_1, "HOLD or NUDGE under reel 1, 2, 3");
+  button("hold2", "Hold 2", SlotId::hold2, Qt::Key_2, "HOLD or NUDGE under reel 1, 2, 3");
+  button("hold3", "Hold 3", SlotId::hold3, Qt::Key_3, "HOLD or NUDGE under reel 1, 2, 3");
+  button("cancel", "Cancel", SlotId::cancelbutton, Qt::Key_C, "CANCEL");
+  button("streak", "Streak", SlotId::stopper, Qt::Key_S, "STREAK (stops the repeat offer)");
+  button("coins", "Coins", SlotId::Picture1, Qt::Key_I, "Coins (insert: bank money into credits)");
+
+  item(MenuId::newgame, 'N', QKeySequence(Qt::CTRL | Qt::Key_N));
+  item(MenuId::statscreen, 'S', QKeySequence(Qt::CTRL | Qt::Key_T));
+  // The window's own charts of the books.
+  own("mnuBooks", "Game", "&Books", Kind::item, true, QKeySequence(Qt::CTRL | Qt::Key_B));
+  // A session written as a script the console plays again.
+  own("mnuRecord", "Game", "&Record Session...", Kind::check);
+  separator();
+  item(MenuId::exgam, 'x', QKeySequence(Qt::CTRL | Qt::Key_Q));
+  // The window's own view of the machine, after the game and before its options.
+  own("mnuFullScreen", "View", "&Full Screen", Kind::check, true, QKeySequence(Qt::Key_F11),
+      "View → Full Screen (Esc leaves it too)");
+  item(MenuId::soundon, 'S');
+  item(MenuId::soundoff, 'o');
+  // One key for the sound: the machine's Sound On or Off, whichever it is not.
+  own("mnuSwitchSound", "Options", "Sw&itch Sound", Kind::item, true,
+      QKeySequence(Qt::CTRL | Qt::Key_M));
+  // How loud the cues play: the window's own.
+  own("mnuVolume", "Options", "&Volume", Kind::submenu);
+  separator();
+  item(MenuId::fre, 'F');
+  item(MenuId::sre, 'w');
+  item(MenuId::rre, 'a');
+  separator();
+  item(MenuId::redled, 'R');
+  item(MenuId::pled, 'P');
+  item(MenuId::pinkled, 'k');
+  item(MenuId::blueled, 'B');
+  item(MenuId::yelled, 'Y');
+  item(MenuId::gled, 'G');
+  separator();
+  item(MenuId::flon, 'L');
+  item(MenuId::floff, 'h');
+  separator();
+  // The window's own preferences, after the machine's options.
+  own("mnuZoom", "Options", "&Zoom", Kind::submenu);
+  own("mnuKeys", "Options", "K&eys...", Kind::item, true);
+  // For players sensitive to flashing light: the face changes at most three times a second.
+  own("mnuGentle", "Options", "Gen&tle Lamps", Kind::check);
+  item(MenuId::condial, 'C', QKeySequence(Qt::Key_F1), "Help → Contents (this page)");
+  item(MenuId::aboutdial, 'A');
+
+  for (WindowCommand& c : t)
+    if (c.help.isEmpty() && !c.menu.isEmpty())
+      c.help = c.menu + " → " + QString(c.caption).remove('&');
+  return t;
+}
 
 std::vector<KeyCommand> make_commands() {
-  std::vector<KeyCommand> c = {
-      {"start", "Start", SlotId::start, QKeySequence(Qt::Key_Space)},
-      {"hold1", "Hold 1", SlotId::hold1, QKeySequence(Qt::Key_1)},
-      {"hold2", "Hold 2", SlotId::hold2, QKeySequence(Qt::Key_2)},
-      {"hold3", "Hold 3", SlotId::hold3, QKeySequence(Qt::Key_3)},
-      {"cancel", "Cancel", SlotId::cancelbutton, QKeySequence(Qt::Key_C)},
-      {"streak", "Streak", SlotId::stopper, QKeySequence(Qt::Key_S)},
-      {"coins", "Coins", SlotId::Picture1, QKeySequence(Qt::Key_I)},
-  };
-  for (std::size_t i = 0; i < kMenuCount; ++i) {
-    const auto id = static_cast<MenuId>(i);
-    const MenuItemInfo& info = menu_item(id);
-    QKeySequence key;
-    switch (id) {
-      case MenuId::newgame: key = QKeySequence(Qt::CTRL | Qt::Key_N); break;
-      case MenuId::statscreen: key = QKeySequence(Qt::CTRL | Qt::Key_T); break;
-      case MenuId::exgam: key = QKeySequence(Qt::CTRL | Qt::Key_Q); break;
-      case MenuId::condial: key = QKeySequence(Qt::Key_F1); break;
-      default: break;
+  std::vector<KeyCommand> c;
+  const auto& table = window_commands();
+  // The buttons first, then the menu commands in the menus' order.
+  for (bool buttons : {true, false})
+    for (std::size_t i = 0; i < table.size(); ++i) {
+      const WindowCommand& w = table[i];
+      if (!w.keyed || w.button.has_value() != buttons) continue;
+      const QString label = w.button ? w.caption : w.menu + " > " + QString(w.caption).remove('&');
+      c.push_back({w.name, label, w.button, w.default_key, i});
     }
-    c.push_back({qt(info.name), qt(info.menu) + " > " + qt(info.caption), std::nullopt, key});
-    // The window's own commands, where its menus show them.
-    if (id == MenuId::statscreen)
-      c.push_back({"mnuBooks", "Game > Books", std::nullopt, QKeySequence(Qt::CTRL | Qt::Key_B)});
-    if (id == MenuId::soundoff)
-      c.push_back({"mnuSwitchSound", "Options > Switch Sound", std::nullopt,
-                   QKeySequence(Qt::CTRL | Qt::Key_M)});
-    if (id == MenuId::exgam)
-      c.push_back({"mnuFullScreen", "View > Full Screen", std::nullopt, QKeySequence(Qt::Key_F11)});
-    if (id == MenuId::floff) c.push_back({"mnuKeys", "Options > Keys...", std::nullopt, {}});
-  }
   return c;
 }
 
@@ -56,6 +132,18 @@ KeyMap& in_use() {
 }
 
 }  // namespace
+
+const std::vector<WindowCommand>& window_commands() {
+  static const std::vector<WindowCommand> table = make_table();
+  return table;
+}
+
+std::optional<std::size_t> window_command_named(const QString& name) {
+  const auto& t = window_commands();
+  for (std::size_t i = 0; i < t.size(); ++i)
+    if (t[i].name == name) return i;
+  return std::nullopt;
+}
 
 const std::vector<KeyCommand>& key_commands() {
   static const std::vector<KeyCommand> commands = make_commands();
@@ -92,7 +180,7 @@ KeyMap::KeyMap() {
 KeyMap KeyMap::load() {
   KeyMap map;
   QSettings settings;
-  settings.beginGroup(kGroup);
+  settings.beginGroup(settings_keys::kKeysGroup);
   const auto& commands = key_commands();
   for (std::size_t i = 0; i < commands.size(); ++i) {
     const KeyCommand& c = commands[i];
@@ -110,7 +198,7 @@ KeyMap KeyMap::load() {
 
 void KeyMap::save() const {
   QSettings settings;
-  settings.beginGroup(kGroup);
+  settings.beginGroup(settings_keys::kKeysGroup);
   const auto& commands = key_commands();
   for (std::size_t i = 0; i < commands.size(); ++i) {
     if (keys_[i] == commands[i].default_key)
@@ -202,9 +290,9 @@ QString with_keys(const QString& page, const KeyMap& keys) {
   const auto& commands = key_commands();
   for (std::size_t i = 0; i < commands.size(); ++i) {
     if (commands[i].button || named.count(commands[i].name) || keys.key(i).isEmpty()) continue;
-    QString label = commands[i].label.toHtmlEscaped();
-    label.replace(" &gt; ", " &rarr; ");
-    more += "<tr><td>" + key_html(keys.key(i)) + "</td><td>" + label + "</td></tr>\n";
+    QString help = window_commands()[commands[i].command].help.toHtmlEscaped();
+    help.replace("→", "&rarr;");
+    more += "<tr><td>" + key_html(keys.key(i)) + "</td><td>" + help + "</td></tr>\n";
   }
   out.replace("<!-- more keys -->", more);
   return out;

@@ -4,6 +4,7 @@
 
 #include <QKeySequence>
 #include <QString>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -11,7 +12,33 @@
 
 namespace plindle {
 
-// Something a key can do: press a button, or choose a menu command.
+// A command of the machine window: a button of the machine, or an item of
+// its menu bar. The table of them, in the menus' order, makes the menus, the
+// keys and where they are kept, the Keys dialog and the help page's keys table.
+struct WindowCommand {
+  enum class Kind : std::uint8_t { button, item, check, submenu };
+  // Its menu action's object name; its key is kept at keys/NAME.
+  QString name;
+  // The menu it is in ("Game"); empty for a button.
+  QString menu;
+  // As the menu shows it, its access key marked ("E&xit"); a button's label.
+  QString caption;
+  Kind kind = Kind::item;
+  std::optional<SlotId> button;
+  // The machine's own menu item; none for the window's own commands.
+  std::optional<MenuId> item;
+  QKeySequence default_key;
+  // Whether it has a key the player chooses in Keys...
+  bool keyed = false;
+  bool separator_after = false;
+  // What the help page's keys table says of it ("Game → New").
+  QString help;
+};
+const std::vector<WindowCommand>& window_commands();
+std::optional<std::size_t> window_command_named(const QString& name);
+
+// Something a key can do: press a button, or choose a menu command; the
+// keyed rows of window_commands().
 struct KeyCommand {
   // Its name in Qt's settings (keys/NAME); a menu command's is the object
   // name of its menu action.
@@ -21,6 +48,8 @@ struct KeyCommand {
   // The button it presses; none for a menu command.
   std::optional<SlotId> button;
   QKeySequence default_key;
+  // Its row in window_commands().
+  std::size_t command = 0;
 };
 
 // The buttons first, then the menu commands in the menus' order.

@@ -1,12 +1,10 @@
-// The machine window.
+// The machine window: what remains around its menus, side windows and clock.
 #include "windows/machine/machine_window.hpp"
 
-#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -22,6 +20,7 @@
 #include "windows/desktop/placement.hpp"
 #include "windows/desktop/program_paths.hpp"
 #include "windows/desktop/qt_text.hpp"
+#include "windows/desktop/settings_keys.hpp"
 #include "windows/front/key_map.hpp"
 #include "windows/front/layout.hpp"
 #include "windows/front/slot_help.hpp"
@@ -31,11 +30,10 @@
 #include "windows/machine/machine_view.hpp"
 #include "windows/machine/money_at_stake.hpp"
 #include "windows/machine/session_recorder.hpp"
+#include "windows/machine/side_windows.hpp"
+#include "windows/machine/window_clock.hpp"
+#include "windows/machine/window_menus.hpp"
 #include "windows/machine/zoom_fit.hpp"
-#include "windows/screens/about_window.hpp"
-#include "windows/screens/help_window.hpp"
-#include "windows/screens/keys_dialog.hpp"
-#include "windows/screens/statistics_screen.hpp"
 
 namespace plindle {
 
@@ -45,36 +43,6 @@ const char* const kTitle = "Plindle";
 // The console's names of the Statistics buttons follow the machine's order.
 static_assert(static_cast<std::size_t>(Machine::StatsButton::reset) == 0 &&
               static_cast<std::size_t>(Machine::StatsButton::back) == 1);
-// Where the side windows' places are kept in Qt's settings.
-const QString kStatisticsPlace = "statistics", kBooksPlace = "books";
-// Where full screen is kept in Qt's settings, beside the zoom.
-const QString kFullScreenKey = "window/fullScreen";
-
-// The menu captions with their access keys (unique within each menu).
-const char* caption_with_mnemonic(MenuId id) {
-  switch (id) {
-    case MenuId::newgame: return "&New";
-    case MenuId::statscreen: return "&Statistics";
-    case MenuId::exgam: return "E&xit";
-    case MenuId::soundon: return "&Sound On";
-    case MenuId::soundoff: return "S&ound Off";
-    case MenuId::fre: return "&Fast Reelspin";
-    case MenuId::sre: return "Slo&w Reelspin";
-    case MenuId::rre: return "R&andom Reelspin";
-    case MenuId::redled: return "&Red";
-    case MenuId::pled: return "&Purple";
-    case MenuId::pinkled: return "Pin&k";
-    case MenuId::blueled: return "&Blue";
-    case MenuId::yelled: return "&Yellow";
-    case MenuId::gled: return "&Green";
-    case MenuId::flon: return "Flashing &Logo On";
-    case MenuId::floff: return "Flas&hing Logo Off";
-    case MenuId::condial: return "&Contents";
-    case MenuId::aboutdial: return "&About";
-    default: return "";
-  }
-}
-
 }  // namespace
 
 MachineWindow::MachineWindow(Machine& m, ImageStore& images, double zoom, QWidget* parent)
@@ -82,11 +50,23 @@ MachineWindow::MachineWindow(Machine& m, ImageStore& images, double zoom, QWidge
   setWindowTitle(kTitle);
   setWindowIcon(application_icon());
   view_ = new MachineView(m_, images_, this);
-  view_->set_gentle(QSettings().value("view/gentle_lamps", false).toBool());
+  view_->set_gentle(QSettings().value(settings_keys::kGentleLamps, false).toBool());
   make_accessible(view_);
   setCentralWidget(view_);
   connect(view_, &MachineView::slot_clicked, this, [this](SlotId s) { click(s); });
-  build_menus();
+  SideWindowsOwner owner;
+  owner.window = this;
+  owner.keep_clear = [this] { return reels_and_buttons(); };
+  owner.pressed = [this](Machine::StatsButton b) { press_statistics(b); };
+  owner.keys_chosen = [this](const KeyMap& keys) { set_keys(keys); };
+  owner.facts = [this] { return system_facts(); };
+  owner.scale = [this] { return view_->zoom(); };
+  owner.help_page = [] { return help_page(); };
+  side_ = new SideWindows(std::move(owner), m_, images_, *books_);
+  clock_ = std::make_unique<WindowClock>(
+      m_, [this] { return !session_ended_; }, [this] { return recording(); },
+      [this] { refresh(); });
+  menus_ = std::make_unique<WindowMenus>(this, menu_handlers(), kept_volume(), view_->gentle());
   // The commands' keys work with the menu bar hidden too (full screen).
   for (QMenu* menu : menuBar()->findChildren<QMenu*>())
     for (QAction* a : menu->actions())
@@ -95,10 +75,7 @@ MachineWindow::MachineWindow(Machine& m, ImageStore& images, double zoom, QWidge
       new FullScreen(this, view_, [this](double scale) { draw_at(scale, "full screen"); });
   // The player's keys, as kept in Qt's settings.
   use_keys(KeyMap::load());
-  apply_keys();
-  timer_.setSingleShot(true);
-  timer_.setTimerType(Qt::PreciseTimer);
-  connect(&timer_, &QTimer::timeout, this, [this] { on_timer(); });
+  menus_->apply_keys(current_keys());
   drawing_.setInterval(0);
   connect(&drawing_, &QTimer::timeout, this, [this] {
     if (!images_.draw_more(6)) drawing_.stop();
@@ -109,103 +86,31 @@ MachineWindow::MachineWindow(Machine& m, ImageStore& images, double zoom, QWidge
 
 MachineWindow::~MachineWindow() = default;
 
-void MachineWindow::build_menus() {
-  QMenu* menu = nullptr;
-  std::string_view menu_name;
-  for (std::size_t i = 0; i < kMenuCount; ++i) {
-    auto id = static_cast<MenuId>(i);
-    const MenuItemInfo& info = menu_item(id);
-    if (info.menu != menu_name) {
-      menu_name = info.menu;
-      QString title = "&" + qt(info.menu);
-      menu = menuBar()->addMenu(title);
-    }
-    QAction* a = menu->addAction(QString::fromUtf8(caption_with_mnemonic(id)));
-    a->setObjectName(qt(info.name));
-    a->setCheckable(info.menu == "Options");
-    // The engine owns the marks: a click only asks it, and the marks follow it.
-    connect(a, &QAction::triggered, this, [this, id] { choose(id); });
-    actions_[i] = a;
-    if (id == MenuId::statscreen) {
-      // The window's own charts of the books, beside the machine's items.
-      QAction* books = menu->addAction("&Books");
-      books->setObjectName("mnuBooks");
-      connect(books, &QAction::triggered, this, [this] { open_books(); });
-      // A session written as a script the console plays again.
-      record_action_ = menu->addAction("&Record Session...");
-      record_action_->setObjectName("mnuRecord");
-      record_action_->setCheckable(true);
-      connect(record_action_, &QAction::triggered, this, [this] { toggle_recording(); });
-    }
-    if (id == MenuId::soundoff) {
-      // One key for the sound: the machine's Sound On or Off, whichever it is not.
-      QAction* switch_sound = menu->addAction("Sw&itch Sound");
-      switch_sound->setObjectName("mnuSwitchSound");
-      connect(switch_sound, &QAction::triggered, this, [this] {
-        choose(m_.is_checked(MenuId::soundon) ? MenuId::soundoff : MenuId::soundon);
-      });
-      // How loud the cues play: the window's own, beside the machine's Sound On and Off.
-      QMenu* volume_menu = menu->addMenu("&Volume");
-      volume_menu->menuAction()->setObjectName("mnuVolume");
-      volume_group_ = new QActionGroup(this);
-      for (int step : kVolumeSteps) {
-        QAction* va = volume_menu->addAction(QString("%1%").arg(step));
-        va->setObjectName(QString("mnuVolume%1").arg(step));
-        va->setCheckable(true);
-        va->setChecked(step == kept_volume());
-        va->setData(step);
-        volume_group_->addAction(va);
-        connect(va, &QAction::triggered, this, [this, step] { choose_volume(step); });
-      }
-    }
-    if (info.separator_after) menu->addSeparator();
-    if (id == MenuId::exgam) {
-      // The window's own view of the machine, after the game and before its options.
-      QMenu* view_menu = menuBar()->addMenu("&View");
-      full_screen_action_ = view_menu->addAction("&Full Screen");
-      full_screen_action_->setObjectName("mnuFullScreen");
-      full_screen_action_->setCheckable(true);
-      connect(full_screen_action_, &QAction::triggered, this,
-              [this](bool on) { choose_full_screen(on); });
-    }
-    if (id == MenuId::floff) {
-      // The window's own preference, beside the machine's options.
-      menu->addSeparator();
-      QMenu* zoom_menu = menu->addMenu("&Zoom");
-      zoom_menu->menuAction()->setObjectName("mnuZoom");
-      // A greyed zoom says why in its tooltip.
-      zoom_menu->setToolTipsVisible(true);
-      connect(zoom_menu, &QMenu::aboutToShow, this, [this] { offer_zooms(); });
-      zoom_group_ = new QActionGroup(this);
-      for (double z : kZooms) {
-        QAction* za = zoom_menu->addAction(QString("%1%").arg(static_cast<int>(z * 100)));
-        za->setCheckable(true);
-        za->setData(z);
-        zoom_group_->addAction(za);
-        connect(za, &QAction::triggered, this, [this, z] {
-          set_zoom(z);
-          QSettings().setValue("window/zoom", z);
-        });
-      }
-      QAction* keys = menu->addAction("K&eys...");
-      keys->setObjectName("mnuKeys");
-      connect(keys, &QAction::triggered, this, [this] { open_keys(); });
-      // For players sensitive to flashing light: the face changes at most three times a second.
-      gentle_action_ = menu->addAction("Gen&tle Lamps");
-      gentle_action_->setObjectName("mnuGentle");
-      gentle_action_->setCheckable(true);
-      gentle_action_->setChecked(view_->gentle());
-      connect(gentle_action_, &QAction::toggled, this, [this](bool on) {
-        view_->set_gentle(on);
-        QSettings().setValue("view/gentle_lamps", on);
-      });
-    }
-  }
+MenuHandlers MachineWindow::menu_handlers() {
+  MenuHandlers h;
+  h.choose = [this](MenuId id) { choose(id); };
+  h.open_books = [this] { open_books(); };
+  h.toggle_recording = [this] { toggle_recording(); };
+  h.switch_sound = [this] {
+    choose(m_.is_checked(MenuId::soundon) ? MenuId::soundoff : MenuId::soundon);
+  };
+  h.open_keys = [this] { open_keys(); };
+  h.offer_zooms = [this] { offer_zooms(); };
+  h.choose_volume = [this](int step) { choose_volume(step); };
+  h.choose_full_screen = [this](bool on) { choose_full_screen(on); };
+  h.set_gentle = [this](bool on) {
+    view_->set_gentle(on);
+    QSettings().setValue(settings_keys::kGentleLamps, on);
+  };
+  h.choose_zoom = [this](double z) {
+    set_zoom(z);
+    QSettings().setValue(settings_keys::kZoom, z);
+  };
+  return h;
 }
 
-void MachineWindow::sync_menu() {
-  for (std::size_t i = 0; i < kMenuCount; ++i)
-    if (actions_[i]->isCheckable()) actions_[i]->setChecked(m_.is_checked(static_cast<MenuId>(i)));
+QAction* MachineWindow::action(MenuId item) const {
+  return menus_->action(item);
 }
 
 double MachineWindow::zoom() const {
@@ -218,11 +123,11 @@ void MachineWindow::set_zoom(double zoom) {
   if (!known) zoom = 1.0;
   // Full screen keeps its scale: the zoom is the window's again when it leaves.
   if (!full_screen() && !draw_at(zoom, QString("at %1%").arg(zoom * 100))) {
-    for (QAction* a : zoom_group_->actions()) a->setChecked(a->data().toDouble() == zoom_);
+    for (QAction* a : menus_->zoom_actions()) a->setChecked(a->data().toDouble() == zoom_);
     return;
   }
   zoom_ = zoom;
-  for (QAction* a : zoom_group_->actions()) a->setChecked(a->data().toDouble() == zoom);
+  for (QAction* a : menus_->zoom_actions()) a->setChecked(a->data().toDouble() == zoom);
   if (full_screen()) return;
   adjustSize();
   setFixedSize(sizeHint());
@@ -239,11 +144,11 @@ int MachineWindow::menu_bar_height() const {
 }
 
 void MachineWindow::offer_zooms() {
-  if (!zoom_group_) return;
+  if (!menus_) return;
   const QRect free = available_for(this);
   const QMargins frame = expected_frame(this);
   const int bar = menu_bar_height();
-  for (QAction* a : zoom_group_->actions()) {
+  for (QAction* a : menus_->zoom_actions()) {
     const double z = a->data().toDouble();
     const ZoomRoom room = room_for(z, bar, frame, free);
     const bool offered = room.fits || z == kZooms[0];
@@ -286,7 +191,7 @@ bool MachineWindow::draw_at(double scale, const QString& where) {
   if (isVisible()) drawing_.start();
   view_->set_zoom(scale);
   // The Statistics window's pictures come from the same store, at the same scale.
-  if (auto* stats = qobject_cast<StatisticsScreen*>(statistics_.data())) stats->set_zoom(scale);
+  side_->set_zoom(scale);
   return true;
 }
 
@@ -297,7 +202,7 @@ bool MachineWindow::full_screen() const {
 }
 
 void MachineWindow::set_full_screen(bool on) {
-  if (full_screen_action_) full_screen_action_->setChecked(on);
+  if (menus_) menus_->command("mnuFullScreen")->setChecked(on);
   if (on == full_screen()) return;
   if (on) {
     normal_place_.reset();
@@ -330,11 +235,11 @@ void MachineWindow::set_full_screen(bool on) {
 
 void MachineWindow::choose_full_screen(bool on) {
   set_full_screen(on);
-  QSettings().setValue(kFullScreenKey, on);
+  QSettings().setValue(settings_keys::kFullScreen, on);
 }
 
 bool MachineWindow::kept_full_screen() {
-  return QSettings().value(kFullScreenKey, false).toBool();
+  return QSettings().value(settings_keys::kFullScreen, false).toBool();
 }
 
 void MachineWindow::show_as_left() {
@@ -364,17 +269,15 @@ void MachineWindow::set_cue_player(CuePlayer* cues) {
 void MachineWindow::choose_volume(int percent) {
   keep_volume(percent);
   if (cues_) cues_->set_volume(percent);
-  for (QAction* a : volume_group_->actions()) a->setChecked(a->data().toInt() == percent);
+  for (QAction* a : menus_->volume_actions()) a->setChecked(a->data().toInt() == percent);
 }
 
 void MachineWindow::refresh() {
   Changes c = m_.take_changes();
   books_->sample(m_);
-  if (c.menu) sync_menu();
+  if (c.menu) menus_->sync(m_);
   view_->repaint_changes(c);
-  if (auto* stats = qobject_cast<StatisticsScreen*>(statistics_.data())) {
-    if (c.statistics || c.statistics_open) stats->refresh();
-  }
+  if (c.statistics || c.statistics_open) side_->refresh_statistics();
   keep_books_at_rest();
   if (c.ended) Q_EMIT ended();
 }
@@ -426,13 +329,13 @@ bool MachineWindow::save_books() {
 bool MachineWindow::end_session() {
   bool ok = save_books();
   session_ended_ = true;
-  timer_.stop();
+  clock_->stop();
   return ok;
 }
 
 bool MachineWindow::player_agrees(MenuId item) {
-  if (!QSettings().value(kAskMoneyAtStakeKey, true).toBool()) return true;
-  catch_up();
+  if (!QSettings().value(settings_keys::kAskMoneyAtStake, true).toBool()) return true;
+  clock_->catch_up();
   const QString question = money_at_stake_question(m_, item);
   if (question.isEmpty()) return true;
   QMessageBox box(QMessageBox::Question, kTitle, question, QMessageBox::Yes | QMessageBox::No,
@@ -443,7 +346,7 @@ bool MachineWindow::player_agrees(MenuId item) {
   auto* never = new QCheckBox("Do not ask again", &box);
   box.setCheckBox(never);
   const bool yes = box.exec() == QMessageBox::Yes;
-  if (never->isChecked()) QSettings().setValue(kAskMoneyAtStakeKey, false);
+  if (never->isChecked()) QSettings().setValue(settings_keys::kAskMoneyAtStake, false);
   // The machine went on meanwhile: what it does now is asked of it as it stands.
   return yes && open_for_input();
 }
@@ -454,29 +357,15 @@ bool MachineWindow::open_for_input() const {
 
 // --- Input ---
 
-void MachineWindow::catch_up() {
-  if (real_time_ && !m_.in_event()) keep_time();
-}
-
-// While a session is recorded the machine keeps time as the console does
-// (every tick due, in order, however late), so that its script plays the
-// same; otherwise a late timer ticks once and goes on from now.
-void MachineWindow::keep_time() {
-  if (recorder_ && recorder_->recording())
-    m_.advance_to(clock_.elapsed());
-  else
-    m_.pump_realtime(clock_.elapsed());
-}
-
 void MachineWindow::record(const std::string& command) {
   if (recorder_ && !m_.in_event()) recorder_->input(command);
 }
 
 bool MachineWindow::start_recording(const QString& path, QString& error) {
   if (!recorder_) recorder_ = std::make_unique<SessionRecorder>();
-  catch_up();
+  clock_->catch_up();
   bool ok = recorder_->start(m_, path, error);
-  if (record_action_) record_action_->setChecked(ok);
+  menus_->command("mnuRecord")->setChecked(ok);
   return ok;
 }
 
@@ -486,7 +375,7 @@ bool MachineWindow::recording() const {
 
 void MachineWindow::stop_recording() {
   if (recorder_) recorder_->stop();
-  if (record_action_) record_action_->setChecked(false);
+  menus_->command("mnuRecord")->setChecked(false);
 }
 
 void MachineWindow::toggle_recording() {
@@ -498,7 +387,7 @@ void MachineWindow::toggle_recording() {
                                               "Console scripts (*.txt);;All files (*)");
   QString error;
   if (path.isEmpty() || start_recording(path, error)) {
-    if (record_action_) record_action_->setChecked(recorder_ && recorder_->recording());
+    menus_->command("mnuRecord")->setChecked(recording());
     return;
   }
   show_box(BoxKind::warning, kTitle, "The session cannot be recorded: " + error + ".", this);
@@ -506,27 +395,42 @@ void MachineWindow::toggle_recording() {
 
 void MachineWindow::click(SlotId s) {
   if (!open_for_input()) return;
-  catch_up();
+  clock_->catch_up();
   books_may_move_ = true;
   record("click " + std::string(slot_name(s)));
   m_.click(s);
+  after_input();
+}
+
+void MachineWindow::press_statistics(Machine::StatsButton b) {
+  // The window closing after Exit closes Statistics too: nothing reaches
+  // the ended machine (nor the session's script).
+  if (!open_for_input()) return;
+  clock_->catch_up();
+  record("click " + std::string(kStatsButtonNames[static_cast<std::size_t>(b)]));
+  books_may_move_ = true;
+  m_.click_statistics(b);
+  after_input();
+}
+
+void MachineWindow::after_input() {
   refresh();
-  arm_timer();
+  clock_->arm();
 }
 
 void MachineWindow::choose(MenuId item) {
   if (!open_for_input()) return;
   if (!player_agrees(item)) {
-    sync_menu();
+    menus_->sync(m_);
     return;
   }
-  catch_up();
+  clock_->catch_up();
   books_may_move_ = true;
   record("click " + std::string(menu_item(item).name));
   m_.choose(item);
   refresh();
-  sync_menu();  // Qt moved the mark of the clicked item itself: put back the machine's
-  arm_timer();
+  menus_->sync(m_);  // Qt moved the mark of the clicked item itself: put back the machine's
+  clock_->arm();
 }
 
 std::optional<SlotId> MachineWindow::slot_for_key(int key) {
@@ -598,47 +502,19 @@ void MachineWindow::closeEvent(QCloseEvent* event) {
   }
   if (open_for_input() && !closing_) {
     // The close box saves and ends the machine like Exit.
-    catch_up();
+    clock_->catch_up();
     record("click close");
     m_.close_window();
     refresh();
   }
-  if (statistics_) statistics_->close();
-  if (about_) about_->close();
-  if (books_window_) books_window_->close();
-  if (help_) help_->close();
+  side_->close_all();
   event->accept();
 }
 
 // --- Time ---
 
 void MachineWindow::start_real_time() {
-  clock_.start();
-  // The engine's clock has stood at its start-up time until now.
-  m_.scheduler.set_now(0);
-  real_time_ = true;
-  arm_timer();
-}
-
-void MachineWindow::arm_timer() {
-  if (!real_time_ || m_.ended || session_ended_) return;
-  Millis due = m_.next_due();
-  if (due == Scheduler<kTimerCount>::kNever) {
-    timer_.stop();
-    return;
-  }
-  Millis wait = due - clock_.elapsed();
-  timer_.start(static_cast<int>(std::clamp<Millis>(wait, 0, 60000)));
-}
-
-void MachineWindow::on_timer() {
-  if (session_ended_) return;
-  // Inside a click or tick (a message box's own event loop) the ticks wait
-  // for it to end; the input that opened the box re-arms the timer.
-  if (m_.in_event()) return;
-  keep_time();
-  refresh();
-  arm_timer();
+  clock_->start();
 }
 
 // --- Message boxes ---
@@ -679,7 +555,8 @@ void MachineWindow::warning(std::string_view text) {
 }
 
 bool MachineWindow::question(std::string_view text, std::string_view title) {
-  QWidget* owner = statistics_ && statistics_->isVisible() ? statistics_.data() : this;
+  QWidget* stats = side_->statistics();
+  QWidget* owner = stats && stats->isVisible() ? stats : this;
   const bool yes = show_box(BoxKind::question, qt(title), qt(text), owner) == QMessageBox::Yes;
   if (recorder_) recorder_->answered(yes);
   return yes;
@@ -696,68 +573,30 @@ QString MachineWindow::help_page() {
 }
 
 void MachineWindow::open_help() {
-  // The guide in a window of our own, beside the machine: it opens whether or
-  // not the desktop has a browser; the browser is only its extra.
-  if (!help_) help_ = new HelpWindow(help_page(), this);
-  help_->open_beside(this, reels_and_buttons());
+  side_->open_help();
 }
 
 QWidget* MachineWindow::help_window() const {
-  return help_.data();
+  return side_->help();
 }
 
 void MachineWindow::open_keys() {
-  if (!keys_) {
-    // Keys the dialog must not give: the menu bar's access keys and the
-    // shortcuts of menu commands it does not list.
-    std::vector<KeysDialog::Taken> taken;
-    for (QAction* a : menuBar()->actions()) {
-      const QKeySequence key = QKeySequence::mnemonic(a->text());
-      if (!key.isEmpty())
-        taken.push_back({key, key.toString(QKeySequence::NativeText) + " opens the " +
-                                  QString(a->text()).remove('&') + " menu."});
-    }
-    for (QAction* a : findChildren<QAction*>())
-      if (!a->shortcut().isEmpty() && !key_command_named(a->objectName()))
-        taken.push_back({a->shortcut(), a->shortcut().toString(QKeySequence::NativeText) +
-                                            " is the key of " + QString(a->text()).remove('&') +
-                                            "."});
-    keys_ = new KeysDialog(current_keys(), std::move(taken), this);
-    keys_->setAttribute(Qt::WA_DeleteOnClose);
-    connect(keys_, &QDialog::accepted, this, [this] { set_keys(keys_->keys()); });
-  }
-  keys_->open();
-  keys_->raise();
-  keys_->activateWindow();
+  side_->open_keys(menus_->taken_keys());
 }
 
 QDialog* MachineWindow::keys_dialog() const {
-  return keys_.data();
+  return side_->keys();
 }
 
 void MachineWindow::set_keys(const KeyMap& keys) {
   use_keys(keys);
   keys.save();
-  apply_keys();
-  if (help_) help_->keys_changed();
-}
-
-void MachineWindow::apply_keys() {
-  const auto& commands = key_commands();
-  for (std::size_t i = 0; i < commands.size(); ++i)
-    if (!commands[i].button)
-      if (auto* a = findChild<QAction*>(commands[i].name)) a->setShortcut(current_keys().key(i));
+  menus_->apply_keys(current_keys());
+  side_->keys_changed();
 }
 
 void MachineWindow::open_about() {
-  if (!about_) {
-    auto* about = new AboutWindow(this);
-    about->facts = [this] { return system_facts(); };
-    about_ = about;
-  }
-  about_->show();
-  about_->raise();
-  about_->activateWindow();
+  side_->open_about();
 }
 
 SystemFacts MachineWindow::system_facts() const {
@@ -772,7 +611,11 @@ SystemFacts MachineWindow::system_facts() const {
 }
 
 QWidget* MachineWindow::statistics_window() const {
-  return statistics_.data();
+  return side_->statistics();
+}
+
+QWidget* MachineWindow::books_window() const {
+  return side_->books();
 }
 
 std::vector<QRect> MachineWindow::reels_and_buttons() const {
@@ -787,71 +630,20 @@ std::vector<QRect> MachineWindow::reels_and_buttons() const {
 }
 
 void MachineWindow::open_statistics() {
-  if (!statistics_) {
-    auto* stats = new StatisticsScreen(m_, images_, this);
-    stats->set_zoom(view_->zoom());
-    connect(stats, &StatisticsScreen::pressed, this, [this](Machine::StatsButton b) {
-      // The window closing after Exit closes Statistics too: nothing reaches
-      // the ended machine (nor the session's script).
-      if (!open_for_input()) return;
-      catch_up();
-      record("click " + std::string(kStatsButtonNames[static_cast<std::size_t>(b)]));
-      books_may_move_ = true;
-      m_.click_statistics(b);
-      refresh();
-      arm_timer();
-    });
-    statistics_ = stats;
-    statistics_->installEventFilter(this);
-  }
-  auto* stats = static_cast<StatisticsScreen*>(statistics_.data());
-  stats->refresh();
-  if (!statistics_->isVisible()) {
-    // At the machine's zoom where the screen has room for it clear of the
-    // reels and buttons, else at the largest smaller zoom that has.
-    const std::vector<QRect> keep_clear = reels_and_buttons();
-    const double scale = images_.zoom();
-    stats->show_at(scale);
-    bool clear = place_side_window(statistics_, this, kStatisticsPlace, keep_clear);
-    for (auto z = std::rbegin(kZooms); !clear && z != std::rend(kZooms); ++z) {
-      if (*z >= scale) continue;
-      stats->show_at(*z);
-      clear = place_side_window(statistics_, this, kStatisticsPlace, keep_clear);
-    }
-  }
-  statistics_->show();
-  statistics_->raise();
-  statistics_->activateWindow();
+  side_->open_statistics();
 }
 
 void MachineWindow::open_books() {
-  if (!books_window_) {
-    books_window_ = new BooksWindow(*books_, this);
-    books_window_->installEventFilter(this);
-  }
-  if (!books_window_->isVisible())
-    place_side_window(books_window_, this, kBooksPlace, reels_and_buttons());
-  books_window_->show();
-  books_window_->raise();
-  books_window_->activateWindow();
-}
-
-bool MachineWindow::eventFilter(QObject* watched, QEvent* event) {
-  // Where the player left a side window is where it opens next time.
-  if (event->type() == QEvent::Hide) {
-    if (watched == statistics_.data()) remember_place(statistics_, kStatisticsPlace);
-    if (watched == books_window_.data()) remember_place(books_window_, kBooksPlace);
-  }
-  return QMainWindow::eventFilter(watched, event);
+  side_->open_books();
 }
 
 void MachineWindow::close_statistics() {
-  if (statistics_) statistics_->hide();
+  side_->close_statistics();
 }
 
 void MachineWindow::end_program() {
   closing_ = true;
-  timer_.stop();
+  clock_->stop();
   // Ends after the current event: the windows close and no timer ticks again.
   QMetaObject::invokeMethod(
       this,

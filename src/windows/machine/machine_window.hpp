@@ -1,8 +1,8 @@
-// The machine window: the menu bar, the view, message boxes, the side
-// windows and the real-time driver around one machine.
+// The machine window: the view of one machine with its menus (window_menus),
+// side windows (side_windows) and real-time clock (window_clock); zoom, full
+// screen, volume, the books on disk, session recording and message boxes.
 #pragma once
 
-#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QMargins>
 #include <QPointer>
@@ -15,7 +15,6 @@
 #include "windows/screens/system_info_window.hpp"
 
 class QAction;
-class QActionGroup;
 class QDialog;
 class QMessageBox;
 class QScreen;
@@ -28,11 +27,13 @@ class CuePlayer;
 class FullScreen;
 class HelpWindow;
 class KeyMap;
-class KeysDialog;
+struct MenuHandlers;
 class SessionRecorder;
+class SideWindows;
+class WindowClock;
+class WindowMenus;
 class ImageStore;
 class MachineView;
-class StatisticsWindow;
 
 class MachineWindow : public QMainWindow, public Dialogs, public Shell {
   Q_OBJECT
@@ -81,14 +82,14 @@ class MachineWindow : public QMainWindow, public Dialogs, public Shell {
   static std::optional<SlotId> slot_for_key(int key);
 
   MachineView* view() const { return view_; }
-  QAction* action(MenuId item) const { return actions_[static_cast<std::size_t>(item)]; }
+  QAction* action(MenuId item) const;
   QWidget* statistics_window() const;
   // The reels and the buttons where they stand on the screen: the side
   // windows open beside the machine, and never over these.
   std::vector<QRect> reels_and_buttons() const;
   // The Books window (once opened) and the history of this run it draws.
   void open_books();
-  QWidget* books_window() const { return books_window_.data(); }
+  QWidget* books_window() const;
   const BooksHistory& books_history() const { return *books_; }
   // The help window (once opened).
   QWidget* help_window() const;
@@ -153,10 +154,9 @@ class MachineWindow : public QMainWindow, public Dialogs, public Shell {
   void showEvent(QShowEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void build_menus();
+  MenuHandlers menu_handlers();
   // Full screen as the player chose it: kept for the next window.
   void choose_full_screen(bool on);
   // Draws the machine at a scale (a zoom, or the full screen's); false with
@@ -169,16 +169,11 @@ class MachineWindow : public QMainWindow, public Dialogs, public Shell {
   void fit_zoom();
   int menu_bar_height() const;
   void choose_volume(int percent);
-  void apply_keys();
   void click(SlotId s);
   void choose(MenuId item);
-  void sync_menu();
-  void arm_timer();
-  void on_timer();
-  // Brings the engine's clock up to real time before an input, so what the
-  // input enables counts its interval from now.
-  void catch_up();
-  void keep_time();
+  void press_statistics(Machine::StatsButton b);
+  // After an input: the window redrawn and the clock armed again.
+  void after_input();
   // Saves the books when the machine has come back to rest with new ones.
   void keep_books_at_rest();
   // Exit and New with money at stake ask the player first (unless they
@@ -197,22 +192,18 @@ class MachineWindow : public QMainWindow, public Dialogs, public Shell {
   Machine& m_;
   ImageStore& images_;
   MachineView* view_ = nullptr;
-  std::array<QAction*, kMenuCount> actions_{};
-  QActionGroup* zoom_group_ = nullptr;
-  QActionGroup* volume_group_ = nullptr;
-  QAction* full_screen_action_ = nullptr;
+  std::unique_ptr<WindowMenus> menus_;
+  SideWindows* side_ = nullptr;  // a child of the window
+  std::unique_ptr<WindowClock> clock_;
   FullScreen* full_screen_ = nullptr;
   CuePlayer* cues_ = nullptr;
   // The window's zoom, which full screen leaves as it is.
   double zoom_ = 1.0;
   // Where the window stood before full screen (none when it was not shown yet).
   std::optional<QRect> normal_place_;
-  QTimer timer_;
   // Draws the pictures not drawn yet a few at a time once the window shows,
   // so that its first frame waits only for the pictures it shows.
   QTimer drawing_;
-  QElapsedTimer clock_;
-  bool real_time_ = false;
   bool closing_ = false;
   bool centred_ = false;
   // Opened as the player left it: the zoom fits the screen again when the
@@ -220,19 +211,12 @@ class MachineWindow : public QMainWindow, public Dialogs, public Shell {
   bool fit_on_show_ = false;
   // The window manager's frame as last seen.
   QMargins framed_;
-  QPointer<QWidget> statistics_;
-  QPointer<QWidget> about_;
   std::unique_ptr<BooksHistory> books_;
   std::unique_ptr<BooksKeeper> keeper_;
   bool told_unsaved_ = false;    // the player was told a save failed
   bool books_may_move_ = false;  // an input or a timer of play since the last look
   bool session_ended_ = false;
-  QPointer<QWidget> books_window_;
-  QPointer<HelpWindow> help_;
-  QPointer<KeysDialog> keys_;
   std::unique_ptr<SessionRecorder> recorder_;
-  QAction* record_action_ = nullptr;
-  QAction* gentle_action_ = nullptr;
   // One message box of each kind, made when first needed and shown again
   // after: a new QMessageBox each time leaves its icons in Qt's pixmap cache.
   std::array<QPointer<QMessageBox>, 3> boxes_;
