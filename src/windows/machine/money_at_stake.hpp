@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "machine/front_end.hpp"
+#include "windows/desktop/settings_keys.hpp"
 
 namespace plindle {
 
@@ -13,6 +14,6 @@ namespace plindle {
 QString money_at_stake_question(const Machine& m, MenuId item);
 
 // Where the player's "Do not ask again" is kept in Qt's settings.
-inline const char* const kAskMoneyAtStakeKey = "ask/moneyAtStake";
+inline const char* const kAskMoneyAtStakeKey = settings_keys::kAskMoneyAtStake;
 
 }  // namespace plindle
