@@ -53,7 +53,7 @@ class ImageStore {
   bool build(double zoom, qreal device_pixel_ratio, QString* error = nullptr);
 
   // Makes a scale current without drawing anything yet: each image is drawn when it is first
-  // asked for, and draw_rest() draws those not asked for yet. The window program opens on this,
+  // asked for, and draw_more() draws those not asked for yet. The window program opens on this,
   // so its first frame waits only for the pictures it shows. False with *error when the
   // artwork's resources or fonts are missing.
   bool prepare(double zoom, qreal device_pixel_ratio, QString* error = nullptr);

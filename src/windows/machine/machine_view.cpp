@@ -1,4 +1,4 @@
-// The machine view.
+// Painting the slots and the LED display at the zoom, and finding the button under a click.
 #include "windows/machine/machine_view.hpp"
 
 #include <QAccessible>
@@ -34,8 +34,6 @@ constexpr int kGlowReach = 8;
 std::int32_t led_colour(const Display& d) {
   return d.colour == 0 ? 255 : d.colour;
 }
-
-namespace {}  // namespace
 
 MachineView::MachineView(const Machine& m, const ImageStore& images, QWidget* parent)
     : QWidget(parent), m_(m), images_(images) {

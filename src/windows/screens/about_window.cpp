@@ -1,4 +1,4 @@
-// The About window.
+// The About window laid out: its texts, the icon, OK and System Info.
 #include "windows/screens/about_window.hpp"
 
 #include <QFileInfo>

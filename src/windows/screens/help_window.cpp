@@ -1,4 +1,4 @@
-// The Help window.
+// The player's guide shown, its pictures fitted to the window, its links followed.
 #include "windows/screens/help_window.hpp"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-// The Keys dialog.
+// The Keys dialog's rows, a new key caught and a key already taken refused.
 #include "windows/screens/keys_dialog.hpp"
 
 #include <QDialogButtonBox>

@@ -1,4 +1,4 @@
-// The System Info window.
+// The machine's facts gathered into the System Info window, and Copy.
 #include "windows/screens/system_info_window.hpp"
 
 #include <QClipboard>
