@@ -151,5 +151,27 @@ TEST(MachineDraw, TheTimeOfDayIsMixedIntoEveryDraw) {
   EXPECT_NE(draws(43200, 0), draws(43200, 50));
 }
 
+// The whole-number draw gives what Int(Rnd * n) + 1 gives in floating point,
+// for every n a rule draws from and more, generated or forced, and records
+// the value it drew when a session is recorded.
+TEST(Random, OneToNIsIntOfRndTimesNPlusOne) {
+  Random a(7), b(7);
+  for (int i = 0; i < 200000; ++i) {
+    const std::int32_t n = 1 + i % 97 + (i % 5 == 0 ? (1 << 20) : 0);
+    ASSERT_EQ(a.one_to(n), static_cast<std::int32_t>(std::floor(b.rnd() * n)) + 1) << n;
+  }
+  a.force({0.999999, 0.5, 0.0});
+  EXPECT_EQ(a.one_to(6), 6);
+  EXPECT_EQ(a.one_to(6), 4);
+  EXPECT_EQ(a.one_to(6), 1);
+  std::vector<double> drawn;
+  Random c(3), d(3);
+  c.record_draws(&drawn);
+  const std::int32_t got = c.one_to(16);
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_EQ(got, static_cast<std::int32_t>(std::floor(drawn[0] * 16)) + 1);
+  EXPECT_EQ(got, d.one_to(16));
+}
+
 }  // namespace
 }  // namespace plindle

@@ -127,7 +127,7 @@ double Machine::time_of_day() const {
 
 std::int16_t Machine::draw(int n) {
   random.reseed(time_of_day());
-  return static_cast<std::int16_t>(std::floor(random.rnd() * n) + 1);
+  return static_cast<std::int16_t>(random.one_to(n));
 }
 
 void Machine::click(SlotId s) {

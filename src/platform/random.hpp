@@ -2,6 +2,7 @@
 // before every draw, with a queue of forced values for tests and scripts.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -27,6 +28,17 @@ class Random {
     if (plain_) [[likely]]
       return static_cast<double>(next_u32() >> 8) * (1.0 / 16777216.0);
     return rnd_forced_or_recorded();
+  }
+
+  // Int(Rnd * n) + 1: a whole number from 1 to n. For a generated value, a
+  // multiple of 2^-24, the product is exact in double precision for n below
+  // 2^29, so the integers give the same result without the floating point.
+  std::int32_t one_to(std::int32_t n) {
+    if (plain_ && n > 0 && n < (1 << 29)) [[likely]]
+      return static_cast<std::int32_t>(
+                 (std::uint64_t{next_u32() >> 8} * static_cast<std::uint64_t>(n)) >> 24) +
+             1;
+    return static_cast<std::int32_t>(std::floor(rnd() * n)) + 1;
   }
 
   // Forced values replace any not yet drawn; the generator goes on after them.
