@@ -18,6 +18,7 @@
 #include <cmath>
 
 #include "windows/charts/chart_picture.hpp"
+#include "windows/charts/chart_style.hpp"
 
 namespace plindle {
 
@@ -36,12 +37,6 @@ const QColor kThresholdGrey(120, 120, 120);
 // granted up to 70, may be up to 80 and never above; above 85 holds are offered less.
 constexpr double kMarks[] = {70, 80, 85};
 
-QFont sized(QFont f, double points, bool bold = false) {
-  f.setPointSizeF(points);
-  f.setBold(bold);
-  return f;
-}
-
 QPen pen(const QColor& c, double width, Qt::PenStyle style = Qt::SolidLine) {
   QPen p(c, width, style);
   p.setCapStyle(Qt::FlatCap);
@@ -53,28 +48,6 @@ QLineSeries* line(QChart* chart, const QString& name, const QPen& p) {
   s->setName(name);
   s->setPen(p);
   return s;
-}
-
-QValueAxis* axis(const QString& title) {
-  auto* a = new QValueAxis;
-  a->setTitleText(title);
-  QFont f;
-  a->setTitleFont(sized(f, 10));
-  a->setLabelsFont(sized(f, 9.5));
-  a->setGridLineColor(QColor(225, 225, 225));
-  return a;
-}
-
-QChart* panel(const QString& title) {
-  auto* c = new QChart;
-  c->setTitle(title);
-  QFont f;
-  c->setTitleFont(sized(f, 11.5, true));
-  c->legend()->setAlignment(Qt::AlignTop);
-  c->legend()->setFont(sized(f, 10));
-  c->setMargins(QMargins(6, 2, 10, 4));
-  c->setBackgroundRoundness(0);
-  return c;
 }
 
 void attach(QChart* chart, QAbstractSeries* s, QValueAxis* x, QValueAxis* y) {
@@ -204,13 +177,14 @@ BooksCharts::BooksCharts(BooksKind kind, QWidget* parent) : QWidget(parent), kin
     return v;
   };
   auto new_x = [&] {
-    x_axes_.push_back(axis("paid games"));
+    x_axes_.push_back(value_axis("paid games"));
     return x_axes_.back();
   };
 
   // The payout, its 95% band and the target.
-  QChart* c = panel(session ? "This session's payout: Money Out / Money In of its games, exact"
-                            : "Payout: Money Out / Money In, exact to the penny");
+  QChart* c =
+      chart_panel(session ? "This session's payout: Money Out / Money In of its games, exact"
+                          : "Payout: Money Out / Money In, exact to the penny");
   auto* band = new QAreaSeries(c);
   // The interval is worked out as if each game were independent of the last.
   band->setName("95% interval if games were independent");
@@ -223,7 +197,7 @@ BooksCharts::BooksCharts(BooksKind kind, QWidget* parent) : QWidget(parent), kin
   payout_ = line(c, session ? "this session's payout" : "payout", pen(kPayoutBlue, 2));
   target_ = line(c, "target 80%", pen(kTargetRed, 1.5, Qt::DashLine));
   QValueAxis* x = new_x();
-  payout_y_ = axis(session ? "this session's payout (%)" : "payout (%)");
+  payout_y_ = value_axis(session ? "this session's payout (%)" : "payout (%)");
   c->addAxis(x, Qt::AlignBottom);
   c->addAxis(payout_y_, Qt::AlignLeft);
   attach(c, band, x, payout_y_);
@@ -233,11 +207,11 @@ BooksCharts::BooksCharts(BooksKind kind, QWidget* parent) : QWidget(parent), kin
   panels_[0].unit_after = "%";
 
   // The two pots the machine pays from.
-  c = panel("The pots: the Drift and the Streak Pot, as the machine holds them");
+  c = chart_panel("The pots: the Drift and the Streak Pot, as the machine holds them");
   drift_ = line(c, "Drift", pen(kDriftGreen, 1.5));
   streak_pot_ = line(c, "Streak Pot", pen(kPotOrange, 1.5));
   x = new_x();
-  pots_y_ = axis("pounds (£)");
+  pots_y_ = value_axis("pounds (£)");
   c->addAxis(x, Qt::AlignBottom);
   c->addAxis(pots_y_, Qt::AlignLeft);
   attach(c, drift_, x, pots_y_);
@@ -246,10 +220,10 @@ BooksCharts::BooksCharts(BooksKind kind, QWidget* parent) : QWidget(parent), kin
   panels_[1].unit_before = "£";
 
   // What the machine believes it pays, beside what it paid.
-  c = panel(session ? "The machine's lifetime Actual % beside this session's payout"
-                    : "The machine's Actual % (single precision) beside the exact payout");
+  c = chart_panel(session ? "The machine's lifetime Actual % beside this session's payout"
+                          : "The machine's Actual % (single precision) beside the exact payout");
   x = new_x();
-  actual_y_ = axis("percent (%)");
+  actual_y_ = value_axis("percent (%)");
   c->addAxis(x, Qt::AlignBottom);
   c->addAxis(actual_y_, Qt::AlignLeft);
   exact_ =

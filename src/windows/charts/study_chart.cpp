@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "windows/charts/chart_picture.hpp"
+#include "windows/charts/chart_style.hpp"
 
 namespace plindle {
 
@@ -22,34 +23,6 @@ namespace {
 
 const QColor kBarBlue(31, 87, 166);
 const QColor kSurvivalGreen(40, 130, 60);
-
-QFont sized(QFont f, double points, bool bold = false) {
-  f.setPointSizeF(points);
-  f.setBold(bold);
-  return f;
-}
-
-QChart* panel(const QString& title) {
-  auto* c = new QChart;
-  c->setTitle(title);
-  QFont f;
-  c->setTitleFont(sized(f, 11.5, true));
-  c->legend()->setAlignment(Qt::AlignTop);
-  c->legend()->setFont(sized(f, 10));
-  c->setMargins(QMargins(6, 2, 10, 4));
-  c->setBackgroundRoundness(0);
-  return c;
-}
-
-QValueAxis* value_axis(const QString& title) {
-  auto* a = new QValueAxis;
-  a->setTitleText(title);
-  QFont f;
-  a->setTitleFont(sized(f, 10));
-  a->setLabelsFont(sized(f, 9.5));
-  a->setGridLineColor(QColor(225, 225, 225));
-  return a;
-}
 
 QString share_text(double share) {
   double pc = share * 100;
@@ -79,7 +52,7 @@ StudyCharts::StudyCharts(const StudyReport& report, QWidget* parent) : QWidget(p
   };
 
   // What one paid game returns: a bar a bucket, each labelled with its share.
-  QChart* c = panel("What one paid game returns");
+  QChart* c = chart_panel("What one paid game returns");
   bars_ = new QBarSet("paid games");
   bars_->setColor(kBarBlue);
   bars_->setBorderColor(kBarBlue);
@@ -116,9 +89,10 @@ StudyCharts::StudyCharts(const StudyReport& report, QWidget* parent) : QWidget(p
   if (!report.sessions) return;
   // The share of sessions still playing after n paid games, a step a length.
   const SessionLengths& s = *report.sessions;
-  c = panel(QString("Sessions on a budget of £%1 still playing after n paid games (%2 sessions)")
-                .arg(s.budget, 0, 'f', 2)
-                .arg(s.played + s.unfinished));
+  c = chart_panel(
+      QString("Sessions on a budget of £%1 still playing after n paid games (%2 sessions)")
+          .arg(s.budget, 0, 'f', 2)
+          .arg(s.played + s.unfinished));
   survival_ = new QLineSeries(c);
   survival_->setName("sessions still playing");
   survival_->setPen(QPen(kSurvivalGreen, 2));
