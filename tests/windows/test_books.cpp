@@ -19,6 +19,7 @@
 #include <cmath>
 
 #include "app/player.hpp"
+#include "chart_program.hpp"
 #include "machine/front_end.hpp"
 #include "machine_in_window.hpp"
 #include "windows/art/image_store.hpp"
@@ -46,36 +47,6 @@ const char* const kSeries =
     "800,200.00,163.00,81.5000,0.815000,0.73,0.90,7.3,8.0,100,40,81.0,0.12,1,3,1\n"
     "900,225.00,178.60,79.3778,0.793778,0.72,0.87,12.8,5.5,100,45,79.8,0.12,1,3,1\n"
     "1000,250.00,200.20,80.0800,0.800800,0.73,0.87,10.2,7.1,100,50,80.3,0.12,1,3,1\n";
-
-QString program() {
-  // plindle stands at the top of the build, two folders above this test.
-  return QCoreApplication::applicationDirPath() + "/../../plindle";
-}
-
-QString write(const QTemporaryDir& dir, const QString& name, const QByteArray& text) {
-  QString path = dir.filePath(name);
-  QFile f(path);
-  if (!f.open(QIODevice::WriteOnly)) return {};
-  f.write(text);
-  return path;
-}
-
-struct Run {
-  int status;
-  QString err;
-};
-Run run_program(const QStringList& args) {
-  QProcess p;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  // No display at all: the chart is drawn offscreen by itself.
-  env.remove("DISPLAY");
-  env.remove("WAYLAND_DISPLAY");
-  env.remove("QT_QPA_PLATFORM");
-  p.setProcessEnvironment(env);
-  p.start(program(), args);
-  if (!p.waitForFinished(60000)) return {-1, "did not finish"};
-  return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardError())};
-}
 
 // Pixels of a curve's colour within a rectangle of the picture.
 int pixels_near(const QImage& image, const QRect& area, const QColor& colour) {

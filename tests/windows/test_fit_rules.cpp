@@ -8,6 +8,7 @@
 #include <QtTest>
 #include <vector>
 
+#include "test_screens.hpp"
 #include "windows/desktop/placement.hpp"
 #include "windows/front/layout.hpp"
 #include "windows/machine/machine_window.hpp"
@@ -16,10 +17,6 @@
 using namespace plindle;
 
 namespace {
-
-QString text_of(const QRect& r) {
-  return QString("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-}
 
 // A title bar of 29 pixels and one-pixel borders, as many desktops draw them.
 const QMargins kTitled(1, 29, 1, 1);
@@ -46,12 +43,6 @@ bool clear_of(const QRect& frame, const std::vector<QRect>& keep_clear) {
   for (const QRect& r : keep_clear)
     if (frame.intersects(r)) return false;
   return true;
-}
-
-QScreen* screen_named(const QString& name) {
-  for (QScreen* s : QGuiApplication::screens())
-    if (s->name() == name) return s;
-  return nullptr;
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "front_end_recorder.hpp"
 #include "machine/front_end.hpp"
 #include "machine_in_window.hpp"
+#include "test_screens.hpp"
 #include "windows/art/image_store.hpp"
 #include "windows/front/key_map.hpp"
 #include "windows/front/layout.hpp"
@@ -35,12 +36,6 @@
 using namespace plindle;
 
 namespace {
-
-QScreen* screen_named(const QString& name) {
-  for (QScreen* s : QGuiApplication::screens())
-    if (s->name() == name) return s;
-  return nullptr;
-}
 
 // A started machine in its window on a screen, active so that the menu
 // commands' keys reach it.

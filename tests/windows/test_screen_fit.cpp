@@ -15,6 +15,7 @@
 #include "front_end_recorder.hpp"
 #include "machine/front_end.hpp"
 #include "machine_in_window.hpp"
+#include "test_screens.hpp"
 #include "windows/art/image_store.hpp"
 #include "windows/front/layout.hpp"
 #include "windows/machine/machine_view.hpp"
@@ -23,16 +24,6 @@
 using namespace plindle;
 
 namespace {
-
-QScreen* screen_named(const QString& name) {
-  for (QScreen* s : QGuiApplication::screens())
-    if (s->name() == name) return s;
-  return nullptr;
-}
-
-QString text_of(const QRect& r) {
-  return QString("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-}
 
 // A started machine in a window at `zoom`, standing on `screen` before it shows.
 struct Fixture : MachineInWindow {

@@ -12,6 +12,7 @@
 #include "front_end_recorder.hpp"
 #include "machine/front_end.hpp"
 #include "machine_in_window.hpp"
+#include "test_screens.hpp"
 #include "windows/art/image_store.hpp"
 #include "windows/machine/machine_view.hpp"
 #include "windows/machine/machine_window.hpp"
@@ -19,16 +20,6 @@
 using namespace plindle;
 
 namespace {
-
-QScreen* screen_named(const QString& name) {
-  for (QScreen* s : QGuiApplication::screens())
-    if (s->name() == name) return s;
-  return nullptr;
-}
-
-QString text_of(const QRect& r) {
-  return QString("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-}
 
 enum class Side { statistics, books, help };
 

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "chart_program.hpp"
 #include "windows/charts/study_chart.hpp"
 #include "windows/charts/study_report.hpp"
 
@@ -29,31 +30,6 @@ const char* const kReport = R"({
   "sessions": {"budget": 5.00, "played": 5, "unfinished": 1,
                "lengths": [[2, 2], [5, 1], [7, 2]], "unfinished_lengths": [[5, 1]]}
 })";
-
-QString write(const QTemporaryDir& dir, const QString& name, const QByteArray& text) {
-  QString path = dir.filePath(name);
-  QFile f(path);
-  if (!f.open(QIODevice::WriteOnly)) return {};
-  f.write(text);
-  return path;
-}
-
-struct Run {
-  int status;
-  QString err;
-};
-Run run_program(const QStringList& args) {
-  QProcess p;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.remove("DISPLAY");
-  env.remove("WAYLAND_DISPLAY");
-  env.remove("QT_QPA_PLATFORM");
-  p.setProcessEnvironment(env);
-  // plindle stands at the top of the build, two folders above this test.
-  p.start(QCoreApplication::applicationDirPath() + "/../../plindle", args);
-  if (!p.waitForFinished(60000)) return {-1, "did not finish"};
-  return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardError())};
-}
 
 }  // namespace
 

@@ -144,14 +144,7 @@ constexpr BooksCurve kPanelCurves[3][2] = {{BooksCurve::payout, BooksCurve::band
 }  // namespace
 
 BooksCharts::BooksCharts(BooksKind kind, QWidget* parent) : QWidget(parent), kind_(kind) {
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, Qt::white);
-  pal.setColor(QPalette::WindowText, Qt::black);
-  setPalette(pal);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(8, 8, 8, 8);
-  layout->setSpacing(0);
+  auto* layout = white_sheet(this);
   title_ = new QLabel(this);
   title_->setFont(sized(font(), 14, true));
   title_->setAlignment(Qt::AlignCenter);

@@ -5,9 +5,24 @@
 #include <QColor>
 #include <QLegend>
 #include <QMargins>
+#include <QPalette>
+#include <QVBoxLayout>
 #include <QValueAxis>
+#include <QWidget>
 
 namespace plindle {
+
+QVBoxLayout* white_sheet(QWidget* sheet) {
+  sheet->setAutoFillBackground(true);
+  QPalette pal = sheet->palette();
+  pal.setColor(QPalette::Window, Qt::white);
+  pal.setColor(QPalette::WindowText, Qt::black);
+  sheet->setPalette(pal);
+  auto* layout = new QVBoxLayout(sheet);
+  layout->setContentsMargins(8, 8, 8, 8);
+  layout->setSpacing(0);
+  return layout;
+}
 
 QFont sized(QFont f, double points, bool bold) {
   f.setPointSizeF(points);

@@ -6,9 +6,14 @@
 
 class QChart;
 class QValueAxis;
+class QVBoxLayout;
+class QWidget;
 
 namespace plindle {
 
+// Makes `sheet` black on white, as a chart is printed, and gives it the
+// column its title and panels stand in.
+QVBoxLayout* white_sheet(QWidget* sheet);
 // `f` at `points`, bold or not.
 QFont sized(QFont f, double points, bool bold = false);
 // A panel under its title, the legend at the top, white without round corners.

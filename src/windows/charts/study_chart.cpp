@@ -32,14 +32,7 @@ QString share_text(double share) {
 }  // namespace
 
 StudyCharts::StudyCharts(const StudyReport& report, QWidget* parent) : QWidget(parent) {
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, Qt::white);
-  pal.setColor(QPalette::WindowText, Qt::black);
-  setPalette(pal);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(8, 8, 8, 8);
-  layout->setSpacing(0);
+  auto* layout = white_sheet(this);
   title_ = new QLabel("Plindle's study: " + report.title(), this);
   title_->setFont(sized(font(), 14, true));
   title_->setAlignment(Qt::AlignCenter);
