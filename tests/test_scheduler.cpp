@@ -124,6 +124,36 @@ TEST(Scheduler, TimerDisabledByAnEarlierTickOfTheSameMomentDoesNotTick) {
   EXPECT_EQ(d.ticks, (std::vector<Tick>{{0, 100}}));
 }
 
+// Deferred ticks keep their places: the timer's next tick comes after them,
+// and those before another timer's tick are counted in table order at a
+// shared moment; passing them moves the clock to the last one passed.
+TEST(Scheduler, DeferredTicksKeepTheirPlacesInTime) {
+  Scheduler<3> s(std::array<Millis, 3>{50, 100, 30});
+  s.enable(0);
+  s.enable(1);
+  s.defer(1, 3);  // ticks at 100, 200 and 300 deferred: the next runs at 400
+  EXPECT_EQ(s.next_due(1000), std::optional<std::size_t>{0});
+  EXPECT_EQ(s.due(1), 400);
+  EXPECT_EQ(s.next_tick(1), 100);
+  EXPECT_EQ(s.deferred_before(1, 99, 0), 0);
+  EXPECT_EQ(s.deferred_before(1, 200, 0), 1);  // timer 0 ticks first at 200
+  EXPECT_EQ(s.deferred_before(1, 200, 2), 2);  // timer 2 after
+  EXPECT_EQ(s.deferred_before(1, 400, 1), 3);  // its own tick comes after them all
+  s.pass(1, 2);
+  EXPECT_EQ(s.now(), 200);
+  EXPECT_EQ(s.deferred(1), 1);
+  EXPECT_EQ(s.next_tick(1), 300);
+  // Deferring anew counts from the next tick; 0 brings it back.
+  s.defer(1, 0);
+  EXPECT_EQ(s.due(1), 300);
+  EXPECT_EQ(s.deferred_mask(), 0u);
+  s.defer(1, 2);
+  s.disable(1);
+  EXPECT_EQ(s.deferred_mask(), 0u);
+  s.enable(1);
+  EXPECT_EQ(s.due(1), 300);  // one interval from now, nothing deferred
+}
+
 TEST(Scheduler, RealTimeLaggardTicksOnceAndReschedulesFromNow) {
   Scheduler<1> s(std::array<Millis, 1>{50});
   s.enable(0);

@@ -134,6 +134,7 @@ SimulationResult simulate_one(const MachineRun& run) {
     m.pictures = false;
   }
   if (run.prepare) run.prepare(m);
+  if (!run.pictures) m.pass_quiet_ticks_of(run.quiet_timers);
 
   SimulationResult r;
   r.seed = run.seed;
@@ -266,9 +267,13 @@ SimulationResult simulate_one(const MachineRun& run) {
       ++moves;
       continue;
     }
+    // After many moves in a row the very next tick runs, quiet or not, as it
+    // would on a machine that runs every tick.
+    const bool next_tick = moves >= kMovesPerTick;
     moves = 0;
-    if (m.step(last_start + kWatchdogMs)) {
+    if (next_tick ? m.step_one(last_start + kWatchdogMs) : m.step(last_start + kWatchdogMs)) {
       ++r.ticks;
+      if (run.after_tick) run.after_tick(m);
     } else {
       // The watchdog's hour is over. Should no timer run at all (the lamps'
       // flashing is left out), time is taken to the watchdog's mark, as the
@@ -283,6 +288,7 @@ SimulationResult simulate_one(const MachineRun& run) {
   if (run.sessions && m.tally.paid_games > session.first_game)
     ++r.sessions.unfinished_lengths[m.tally.paid_games - session.first_game];
 
+  r.ticks += m.passed_ticks;
   r.games = m.tally.paid_games;
   r.machine_returns = {{r.returns.x, r.returns.s}};
   r.virtual_ms = m.now();

@@ -140,6 +140,13 @@ struct MachineRun {
   // reads, so the simulator leaves both out. A test runs with them to show
   // the same report.
   bool pictures = false;
+  // Without pictures, the timers whose ticks that only animate are passed in
+  // bulk rather than run one by one (all that have them; a test compares
+  // with none).
+  std::uint64_t quiet_timers = ~std::uint64_t{0};
+  // Called after each tick the machine runs (quiet ticks passed in bulk are
+  // not run): a test follows the machine here.
+  std::function<void(const Machine&)> after_tick;
 };
 
 // A game that has not come back to Start after this much virtual time ends

@@ -2,6 +2,7 @@
 // sound and chance. What an event does is the rules', installed from above.
 #include "ground/machine.hpp"
 
+#include <bit>
 #include <cmath>
 
 #include "platform/format.hpp"
@@ -44,6 +45,128 @@ void Machine::input(Event e) {
   dispatch(e);
   in_event_ = false;
   run_pending();
+  if (scheduler.running_mask() & quiet_timers_) defer_quiet_ticks();
+}
+
+void Machine::pass_quiet_ticks_of(std::uint64_t timers) {
+  quiet_timers_ = 0;
+  quiet_groups_ = {};
+  if (pictures || cue_sink || !rules || !rules->quiet) return;
+  for (std::size_t i = 0; i < kTimerCount; ++i) {
+    const QuietTicks& q = (*rules->quiet)[i];
+    if (!q.count || !(timers >> i & 1)) continue;
+    quiet_timers_ |= std::uint64_t{1} << i;
+    if (q.group > 0 && q.group <= quiet_groups_.size())
+      quiet_groups_[q.group - 1] |= std::uint64_t{1} << i;
+    else if (q.group != 0)
+      quiet_timers_ &= ~(std::uint64_t{1} << i);  // a group beyond those kept: never passed
+  }
+  if (scheduler.running_mask() & quiet_timers_) defer_quiet_ticks();
+}
+
+bool Machine::step_one(Millis limit) {
+  if (in_event_) return false;
+  // The first deferred tick, lower numbers first at the same moment.
+  std::size_t first = kTimerCount;
+  Millis when = Scheduler<kTimerCount>::kNever;
+  for (std::uint64_t bits = scheduler.deferred_mask(); bits; bits &= bits - 1) {
+    auto i = static_cast<std::size_t>(std::countr_zero(bits));
+    if (scheduler.next_tick(i) < when) {
+      when = scheduler.next_tick(i);
+      first = i;
+    }
+  }
+  auto id = scheduler.next_due(limit);
+  const bool quiet_first =
+      first != kTimerCount && when <= limit &&
+      (!id || when < scheduler.due(*id) || (when == scheduler.due(*id) && first < *id));
+  if (!quiet_first) return step(limit);
+  (*rules->quiet)[first].pass(*this, 1);
+  scheduler.pass(first, 1);
+  last_tick_ = static_cast<TimerId>(first);
+  return true;
+}
+
+void Machine::defer_quiet_ticks() {
+  std::uint64_t timers = scheduler.running_mask() & quiet_timers_;
+  const auto& table = *rules->quiet;
+  if (timers & (timers - 1)) {
+    // Two running timers that step one field are left to tick.
+    for (std::uint64_t group : quiet_groups_) {
+      const std::uint64_t both = timers & group;
+      if (both & (both - 1)) {
+        for (std::uint64_t bits = both; bits; bits &= bits - 1)
+          scheduler.defer(static_cast<std::size_t>(std::countr_zero(bits)), 0);
+        timers &= ~both;
+      }
+    }
+  }
+  for (; timers; timers &= timers - 1) {
+    auto i = static_cast<std::size_t>(std::countr_zero(timers));
+    scheduler.defer(i, table[i].count(*this));
+  }
+}
+
+void Machine::pass_quiet_ticks(Millis t, std::size_t other) {
+  const auto& table = *rules->quiet;
+  if (const std::uint64_t d = scheduler.deferred_mask(); !(d & (d - 1))) {
+    // One timer has deferred ticks (the common case).
+    auto i = static_cast<std::size_t>(std::countr_zero(d));
+    if (const std::int64_t n = scheduler.deferred_before(i, t, other)) {
+      table[i].pass(*this, n);
+      scheduler.pass(i, n);
+      passed_ticks += static_cast<std::uint64_t>(n);
+    }
+    return;
+  }
+  std::uint64_t due = 0;
+  int writers = 0;
+  for (std::uint64_t bits = scheduler.deferred_mask(); bits; bits &= bits - 1) {
+    auto i = static_cast<std::size_t>(std::countr_zero(bits));
+    if (scheduler.deferred_before(i, t, other) == 0) continue;
+    due |= std::uint64_t{1} << i;
+    writers += table[i].display;
+  }
+  if (writers <= 1) {
+    // Quiet ticks of different timers touch different fields: each timer's
+    // are passed at once.
+    for (; due; due &= due - 1) {
+      auto i = static_cast<std::size_t>(std::countr_zero(due));
+      const std::int64_t n = scheduler.deferred_before(i, t, other);
+      table[i].pass(*this, n);
+      scheduler.pass(i, n);
+      passed_ticks += static_cast<std::uint64_t>(n);
+    }
+    return;
+  }
+  // Two timers write the display: their ticks are passed in the order they
+  // fall due, each run up to the next tick of another.
+  for (;;) {
+    std::size_t first = kTimerCount;
+    Millis when = 0;
+    for (std::uint64_t bits = scheduler.deferred_mask(); bits; bits &= bits - 1) {
+      auto i = static_cast<std::size_t>(std::countr_zero(bits));
+      if (first == kTimerCount || scheduler.next_tick(i) < when) {
+        first = i;
+        when = scheduler.next_tick(i);
+      }
+    }
+    if (first == kTimerCount || scheduler.deferred_before(first, t, other) == 0) return;
+    Millis until = t;
+    std::size_t before = other;
+    for (std::uint64_t bits = scheduler.deferred_mask(); bits; bits &= bits - 1) {
+      auto j = static_cast<std::size_t>(std::countr_zero(bits));
+      const Millis v = scheduler.next_tick(j);
+      if (j != first && (v < until || (v == until && j < before))) {
+        until = v;
+        before = j;
+      }
+    }
+    const std::int64_t n = scheduler.deferred_before(first, until, before);
+    table[first].pass(*this, n);
+    scheduler.pass(first, n);
+    passed_ticks += static_cast<std::uint64_t>(n);
+  }
 }
 
 // Events that arrived during the last one run now, in the order they came.

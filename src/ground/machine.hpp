@@ -81,6 +81,27 @@ struct Changes {
 };
 
 struct Rules;
+struct Machine;
+
+// A timer's ticks that only animate: where nobody looks or listens, the
+// machine passes them in bulk instead of running them one by one. Such a tick
+// changes only its timer's own step and the display, reads nothing another
+// such tick changes, draws nothing and answers no player; the timer's other
+// ticks (a draw, money moving, a step that ends or starts something) still run
+// at their exact moments, and so does everything else.
+struct QuietTicks {
+  // How many of the timer's next ticks would only animate, should nothing
+  // else happen first (0: the next one may decide something).
+  std::int64_t (*count)(const Machine&) = nullptr;
+  // Does what n of those ticks would do to the fields and the display.
+  void (*pass)(Machine&, std::int64_t n) = nullptr;
+  // Timers whose ticks step the same field share a group (0: none); two of
+  // one group running together are never passed.
+  std::uint8_t group = 0;
+  bool display = false;  // the ticks write the display
+};
+// Ticks that only animate, for ever if nothing else happens (a flashing lamp).
+inline constexpr std::int64_t kQuietForever = std::int64_t{1} << 20;
 
 struct Machine : MachineState {
   Machine();
@@ -115,16 +136,37 @@ struct Machine : MachineState {
   // Runs every tick due up to and including time t (virtual time).
   void advance_to(Millis t);
   void advance(Millis ms) { advance_to(now() + ms); }
-  // Runs the next tick due at or before `limit`; false when none is. (Inline:
-  // it is the simulator's every step.)
+  // Runs the next tick due at or before `limit`, passing the quiet ticks
+  // before it; false when none is. (Inline: it is the simulator's every step.)
   bool step(Millis limit) {
     if (in_event_) return false;
     auto id = scheduler.next_due(limit);
-    if (!id) return false;
+    if (!id) {
+      if (scheduler.deferred_mask()) pass_quiet_ticks(limit, kTimerCount);
+      return false;
+    }
+    if (const std::uint64_t deferred = scheduler.deferred_mask()) {
+      if (deferred == std::uint64_t{1} << *id)
+        pass_own_quiet_ticks(*id);  // the common case: its own, all before it
+      else
+        pass_quiet_ticks(scheduler.due(*id), *id);
+    }
     scheduler.begin_tick(*id);
     tick(static_cast<TimerId>(*id));
     return true;
   }
+  // The very next tick due at or before `limit`: a quiet one is passed alone.
+  bool step_one(Millis limit);
+
+  // --- Quiet ticks ---
+  // Where nobody looks or listens (no pictures, no cue sink), the ticks of
+  // these timers that only animate are passed in bulk rather than run. Between
+  // events the fields and the display are then what running every tick gives.
+  void pass_quiet_ticks_of(std::uint64_t timers);
+  // Quiet ticks passed other than by step_one.
+  std::uint64_t passed_ticks = 0;
+  // The timer of the last tick run (or passed alone by step_one).
+  TimerId last_tick() const { return last_tick_; }
   // Real time: runs the timers due by `now` once each, rescheduling laggards from now.
   void pump_realtime(Millis now);
   // When the next tick falls due (Scheduler::kNever when no timer runs), so a
@@ -289,14 +331,23 @@ struct Machine : MachineState {
   void input(Event e);
   void dispatch(Event e);
   void tick(TimerId id) {
+    last_tick_ = id;
     in_event_ = true;
     run_tick(id);
     in_event_ = false;
     run_pending();
+    if (scheduler.running_mask() & quiet_timers_) defer_quiet_ticks();
   }
   void run_pending() {
     if (!pending_.empty()) run_waiting();
   }
+  // After each event: the running timers' quiet ticks to come are deferred.
+  void defer_quiet_ticks();
+  // Passes the deferred ticks that come before timer `other`'s tick at time t
+  // (kTimerCount: every one up to t).
+  void pass_quiet_ticks(Millis t, std::size_t other);
+  // Passes a timer's own deferred ticks, all before its tick.
+  void pass_own_quiet_ticks(std::size_t id);
   void run_waiting();
 
   std::array<Slot, kSlotCount> slots_{};
@@ -312,6 +363,10 @@ struct Machine : MachineState {
   bool ended_reported_ = false;
   std::vector<Event> pending_;
   Changes changes_;
+  TimerId last_tick_ = TimerId::kCount;
+  std::uint64_t quiet_timers_ = 0;  // the timers whose quiet ticks are passed
+  // Those of them that step one field, by field.
+  std::array<std::uint64_t, 3> quiet_groups_{};
 };
 
 // The rules of play, as the record calls them.
@@ -323,7 +378,17 @@ struct Rules {
   // The tick of each timer, in the order of the timer table.
   const std::array<void (*)(Machine&), kTimerCount>* ticks;
   void (*spin_finished)(Machine&);
+  // Each timer's quiet ticks, in the order of the timer table (none where
+  // count is null).
+  const std::array<QuietTicks, kTimerCount>* quiet = nullptr;
 };
+
+inline void Machine::pass_own_quiet_ticks(std::size_t id) {
+  const std::int64_t n = scheduler.deferred(id);
+  (*rules->quiet)[id].pass(*this, n);
+  scheduler.pass(id, n);
+  passed_ticks += static_cast<std::uint64_t>(n);
+}
 
 inline void Machine::run_tick(TimerId id) {
   if (rules) (*rules->ticks)[static_cast<std::size_t>(id)](*this);

@@ -106,6 +106,30 @@ void tick_addnudges(Machine& m) {
   }
 }
 
+std::int64_t quiet_addnudges(const Machine& m) {
+  if (m.slot(SlotId::start).enabled) return 0;
+  // Each tick counts one lamp on, until the count reaches the nudges or the
+  // sixth step.
+  std::int64_t n = 0;
+  for (std::int16_t step = m.add_nudge_step; step != m.nudges && step != 5 && n < 8; ++step) ++n;
+  return n;
+}
+
+void pass_addnudges(Machine& m, std::int64_t n) {
+  m.add_nudge_step = static_cast<std::int16_t>(m.add_nudge_step + n);
+}
+
+std::int64_t quiet_nudge_text(const Machine&) {
+  return kQuietForever;
+}
+
+// The texts take turns: an odd number of ticks does what one does, an even
+// number what two do.
+void pass_nudge_text(Machine& m, std::int64_t n) {
+  tick_nudge_text(m);
+  if (n % 2 == 0) tick_nudge_text(m);
+}
+
 bool no_win_showing(const Machine& m) {
   return m.win_value < 0.1f;
 }

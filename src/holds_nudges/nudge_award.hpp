@@ -1,6 +1,8 @@
 // The nudge award and its selectors.
 #pragma once
 
+#include <cstdint>
+
 #include "ground/images.hpp"
 
 namespace plindle {
@@ -12,6 +14,12 @@ void tick_pseudo_nudges(Machine& m);
 void tick_skill_nudges(Machine& m);
 void tick_addnudges(Machine& m);
 void tick_nudge_text(Machine& m);
+// The count lamps lit one by one before NUDGE NOW, and the nudge texts in
+// turn: neither decides anything.
+std::int64_t quiet_addnudges(const Machine& m);
+void pass_addnudges(Machine& m, std::int64_t n);
+std::int64_t quiet_nudge_text(const Machine& m);
+void pass_nudge_text(Machine& m, std::int64_t n);
 
 // The panel image that shows n nudges (nudge1, nudge12 ... nudge12345), or none.
 Image nudge_count_image(int n);

@@ -14,6 +14,8 @@ namespace plindle {
 
 namespace {
 
+constexpr int kSpinInSteps = 12;
+
 void show_holds(Machine& m, Image image) {
   for (int k = 1; k <= 3; ++k) {
     m.show(hold_slot(k), image);
@@ -91,13 +93,21 @@ void start_game(Machine& m) {
 }
 
 void tick_start_spin_in(Machine& m) {
-  if (m.spin_in_step == 12) {
+  if (m.spin_in_step == kSpinInSteps) {
     m.spin_in_step = 1;
     m.disable(TimerId::start_spin_in);
     spin_in(m);
   } else {
     ++m.spin_in_step;
   }
+}
+
+std::int64_t quiet_start_spin_in(const Machine& m) {
+  return m.spin_in_step < kSpinInSteps ? kSpinInSteps - m.spin_in_step : 0;
+}
+
+void pass_start_spin_in(Machine& m, std::int64_t n) {
+  m.spin_in_step = static_cast<std::int16_t>(m.spin_in_step + n);
 }
 
 void spin_in(Machine& m) {

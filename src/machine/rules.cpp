@@ -67,7 +67,8 @@ void close(Machine& m) {
   exit_game(m);
 }
 
-constexpr Rules kRules{press, command, statistics, close, &kTimerHandlers, finish_spin};
+constexpr Rules kRules{press,           command,     statistics,  close,
+                       &kTimerHandlers, finish_spin, &kQuietTicks};
 
 }  // namespace
 

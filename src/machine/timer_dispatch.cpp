@@ -65,4 +65,60 @@ constexpr std::array<TimerHandler, kTimerCount> kTimerHandlers = [] {
   return table;
 }();
 
+namespace {
+
+// The groups of timers that step one field.
+constexpr std::uint8_t kStepsAnimStep = 1;
+constexpr std::uint8_t kStepsStreakLine = 2;
+
+template <int K>
+std::int64_t quiet_reelspin_of(const Machine& m) {
+  return quiet_reelspin(m, K);
+}
+template <int K>
+void pass_reelspin_of(Machine& m, std::int64_t n) {
+  pass_reelspin(m, K, n);
+}
+
+constexpr QuietTicks quiet_of(TimerId id) {
+  switch (id) {
+    case TimerId::reelspin1:
+      return {quiet_reelspin_of<1>, pass_reelspin_of<1>, kStepsAnimStep, false};
+    case TimerId::reelspin2:
+      return {quiet_reelspin_of<2>, pass_reelspin_of<2>, kStepsAnimStep, false};
+    case TimerId::reelspin3:
+      return {quiet_reelspin_of<3>, pass_reelspin_of<3>, kStepsAnimStep, false};
+    case TimerId::spinreel1:
+    case TimerId::spinreel2:
+    case TimerId::spinreel3: return {quiet_spinreel, pass_spinreel, kStepsAnimStep, false};
+    case TimerId::start_spin_in: return {quiet_start_spin_in, pass_start_spin_in, 0, false};
+    case TimerId::wintobank: return {quiet_wintobank, pass_wintobank, 0, true};
+    case TimerId::bonus_win: return {quiet_bonus_win, pass_bonus_win, 0, true};
+    case TimerId::cash_win: return {quiet_cash_win, pass_cash_win, kStepsAnimStep, true};
+    case TimerId::start_repeatchance:
+      return {quiet_start_repeatchance, pass_start_repeatchance, 0, true};
+    case TimerId::yes_no2: return {quiet_yes_no2, pass_yes_no2, kStepsAnimStep, true};
+    case TimerId::start_winstreak: return {quiet_start_winstreak, pass_start_winstreak, 0, true};
+    case TimerId::redstreak:
+    case TimerId::bluestreak:
+    case TimerId::mixedstreak:
+      return {quiet_streak_animation, pass_streak_animation, kStepsStreakLine, false};
+    case TimerId::addnudges: return {quiet_addnudges, pass_addnudges, 0, false};
+    case TimerId::nudge_text: return {quiet_nudge_text, pass_nudge_text, 0, true};
+    // The lamps are stopped where nobody looks; the nudge lamps end nudging
+    // at their first tick once the player has spent the nudges, and the
+    // random-nudges lamps stop at the player's first press; the others
+    // decide at every tick.
+    default: return {};
+  }
+}
+
+}  // namespace
+
+constexpr std::array<QuietTicks, kTimerCount> kQuietTicks = [] {
+  std::array<QuietTicks, kTimerCount> table{};
+  for (std::size_t i = 0; i < kTimerCount; ++i) table[i] = quiet_of(static_cast<TimerId>(i));
+  return table;
+}();
+
 }  // namespace plindle

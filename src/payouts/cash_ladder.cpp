@@ -53,6 +53,18 @@ void light_cash_ladder(Machine& m) {
   for (int k = 1; k <= 11; ++k) m.show(cash_slot(k), cash_light(k));
 }
 
+std::int64_t quiet_cash_win(const Machine& m) {
+  if (m.slot(SlotId::start).enabled || m.held1 != Word::no || m.held2 != Word::no ||
+      m.held3 != Word::no || m.anim_step > kLastFrame)
+    return 0;
+  return kLastFrame - m.anim_step;
+}
+
+void pass_cash_win(Machine& m, std::int64_t n) {
+  m.anim_step = static_cast<std::int16_t>(m.anim_step + n);
+  m.show_literal(banner_for(m.anim_step - 1));
+}
+
 void tick_cash_win(Machine& m) {
   m.disable(SlotId::start);
   m.held1 = m.held2 = m.held3 = Word::no;

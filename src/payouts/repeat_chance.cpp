@@ -81,6 +81,13 @@ void close_feature(Machine& m) {
   m.repeat_kind = Word::unset;
 }
 
+void show_answer(Machine& m) {
+  if (m.repeat_answer == Word::yes)
+    m.show_literal(kYesText);
+  else if (m.repeat_answer == Word::no)
+    m.show_literal(kNoText);
+}
+
 }  // namespace
 
 void tick_start_repeatchance(Machine& m) {
@@ -90,7 +97,7 @@ void tick_start_repeatchance(Machine& m) {
       ++m.tally.repeats_offered[m.repeat_kind == Word::jackpot ? Tally::jackpot : Tally::streak];
     m.play(Cue::repeat);
     m.show_literal(kRepeatText);
-  } else if (step >= 1 && step <= 9) {
+  } else if (step >= 1 && step < kOpeningSteps) {
     m.show_literal(step % 2 == 1 ? kRepeatText : "");
   } else if (step == kOpeningSteps) {
     m.enable(TimerId::yes_no);
@@ -142,16 +149,34 @@ void tick_yes_no(Machine& m) {
   }
 }
 
+std::int64_t quiet_start_repeatchance(const Machine& m) {
+  const int step = m.repeat_step;
+  if (step >= 1 && step < kOpeningSteps) return kOpeningSteps - step;
+  return step < 0 ? -step : 0;
+}
+
+void pass_start_repeatchance(Machine& m, std::int64_t n) {
+  m.repeat_step = static_cast<std::int16_t>(m.repeat_step + n);
+  if (const int last = m.repeat_step - 1; last >= 1)
+    m.show_literal(last % 2 == 1 ? kRepeatText : "");
+}
+
 void tick_yes_no2(Machine& m) {
-  if (m.repeat_answer == Word::yes)
-    m.show_literal(kYesText);
-  else if (m.repeat_answer == Word::no)
-    m.show_literal(kNoText);
+  show_answer(m);
   if (++m.anim_step >= kClosingTicks) {
     m.anim_step = 0;
     m.disable(TimerId::yes_no2);
     resolve_repeat(m);
   }
+}
+
+std::int64_t quiet_yes_no2(const Machine& m) {
+  return m.anim_step < kClosingTicks - 1 ? kClosingTicks - 1 - m.anim_step : 0;
+}
+
+void pass_yes_no2(Machine& m, std::int64_t n) {
+  show_answer(m);
+  m.anim_step = static_cast<std::int16_t>(m.anim_step + n);
 }
 
 void resolve_repeat(Machine& m) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 
 #include "ground/cues.hpp"
@@ -41,6 +42,12 @@ void tick_start_repeatchance(Machine& m);
 void click_stopper(Machine& m);
 void tick_yes_no(Machine& m);
 void tick_yes_no2(Machine& m);
+// The REPEAT banner's flashes before YES and NO, and the answer held before
+// the repeat is taken or refused.
+std::int64_t quiet_start_repeatchance(const Machine& m);
+void pass_start_repeatchance(Machine& m, std::int64_t n);
+std::int64_t quiet_yes_no2(const Machine& m);
+void pass_yes_no2(Machine& m, std::int64_t n);
 void resolve_repeat(Machine& m);
 
 }  // namespace plindle

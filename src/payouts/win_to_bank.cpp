@@ -54,26 +54,43 @@ void update_actual_percent(Machine& m) {
   if (m.money_in > 0) m.actual_percent = m.money_out / m.money_in * 100.0f;
 }
 
+namespace {
+
+constexpr int kBonusSteps = 16;
+constexpr int kPayFlashes = 9;  // the payment's steps before its first 20p
+constexpr int kEndSteps = 10;
+
+// What the bonus shows at each step; false at a step that shows nothing new.
+bool show_bonus_step(Machine& m, int step) {
+  switch (step) {
+    case 1: m.show_form(DisplayForm::won, m.win_value); return true;
+    case 4: m.show_literal("     * BONUS WIN *"); return true;
+    case 8: m.show_form(DisplayForm::bonus, m.bonus_amount); return true;
+    case 12:
+      m.show_form(DisplayForm::bonus_sum, m.win_value, m.bonus_amount,
+                  m.win_value + m.bonus_amount);
+      return true;
+    default: return false;
+  }
+}
+
+// The payment's flashing: the win, then nothing, in turn.
+void show_pay_step(Machine& m, int step) {
+  if (step >= 2 && step <= 8 && step % 2 == 0)
+    m.show_literal("");
+  else
+    show_win(m);
+}
+
+}  // namespace
+
 void tick_bonus_win(Machine& m) {
   switch (m.bonus_win_step) {
     case 1:
-      m.play(Cue::win);
-      m.show_form(DisplayForm::won, m.win_value);
-      break;
-    case 4:
-      m.show_literal("     * BONUS WIN *");
-      m.play(Cue::bonuswin);
-      break;
     case 8:
-      m.show_form(DisplayForm::bonus, m.bonus_amount);
-      m.play(Cue::win);
-      break;
-    case 12:
-      m.play(Cue::win);
-      m.show_form(DisplayForm::bonus_sum, m.win_value, m.bonus_amount,
-                  m.win_value + m.bonus_amount);
-      break;
-    case 16:
+    case 12: m.play(Cue::win); break;
+    case 4: m.play(Cue::bonuswin); break;
+    case kBonusSteps:
       m.tally.bonus(static_cast<int>(std::lround(m.bonus_amount / kTransfer)));
       m.win_value += m.bonus_amount;
       m.bonus_amount = 0;
@@ -84,7 +101,19 @@ void tick_bonus_win(Machine& m) {
       return;
     default: break;
   }
+  show_bonus_step(m, m.bonus_win_step);
   ++m.bonus_win_step;
+}
+
+std::int64_t quiet_bonus_win(const Machine& m) {
+  return m.bonus_win_step < kBonusSteps ? kBonusSteps - m.bonus_win_step : 0;
+}
+
+void pass_bonus_win(Machine& m, std::int64_t n) {
+  const int first = m.bonus_win_step;
+  m.bonus_win_step = static_cast<std::int16_t>(first + n);
+  for (int step = m.bonus_win_step - 1; step >= first && step >= 1; --step)
+    if (show_bonus_step(m, step)) break;
 }
 
 void tick_wintobank(Machine& m) {
@@ -94,28 +123,41 @@ void tick_wintobank(Machine& m) {
   if (m.win_value <= 0.1f) {
     ++m.bank_pay_end_step;
     if (m.bank_pay_end_step == 1) m.play(Cue::win);
-    if (m.bank_pay_end_step == 10) end_payment(m);
+    if (m.bank_pay_end_step == kEndSteps) end_payment(m);
     return;
   }
 
   switch (m.bank_pay_step) {
     case 1:
-      show_win(m);
       m.play(Cue::win);
       m.last_win = m.win_value;
       break;
-    case 3:
-    case 5:
-    case 7:
-    case 9: show_win(m); break;
     case 10: transfer_20p(m); break;
-    case 2:
-    case 4:
-    case 6:
-    case 8: m.show_literal(""); break;
     default: break;
   }
+  if (m.bank_pay_step >= 1 && m.bank_pay_step <= kPayFlashes) show_pay_step(m, m.bank_pay_step);
   if (++m.bank_pay_step == 11) m.bank_pay_step = 10;
+}
+
+std::int64_t quiet_wintobank(const Machine& m) {
+  if (m.slot(SlotId::start).enabled) return 0;
+  if (m.win_value <= 0.1f)
+    return m.bank_pay_end_step < kEndSteps - 1 ? kEndSteps - 1 - m.bank_pay_end_step : 0;
+  const int step = m.bank_pay_step;
+  if (step > kPayFlashes) return 0;
+  // The first step takes the win as the last win: quiet once it is.
+  if (step <= 1 && !(m.last_win == m.win_value)) return 1 - step;
+  return kPayFlashes + 1 - step;
+}
+
+void pass_wintobank(Machine& m, std::int64_t n) {
+  if (m.win_value <= 0.1f) {
+    m.bank_pay_end_step = static_cast<std::int16_t>(m.bank_pay_end_step + n);
+    show_win(m);
+    return;
+  }
+  m.bank_pay_step = static_cast<std::int16_t>(m.bank_pay_step + n);
+  show_pay_step(m, m.bank_pay_step - 1);
 }
 
 }  // namespace plindle

@@ -17,6 +17,12 @@ using Millis = std::int64_t;
 //
 // Order: due timers tick in time order; timers due at the same moment tick in
 // the order of their numbers (the owner's table order).
+//
+// Deferred ticks: an owner that knows a timer's next ticks would change
+// nothing that matters may defer them (defer). The timer's next tick is then
+// the first after them; the deferred ones keep their places in time, each
+// `interval` apart before it, and the owner passes them (pass) whenever
+// something else is about to happen after one of them.
 template <std::size_t N>
 class Scheduler {
  public:
@@ -31,9 +37,42 @@ class Scheduler {
   Millis now() const { return now_; }
   Millis interval(std::size_t id) const { return interval_[id]; }
   bool enabled(std::size_t id) const { return due_[id] != kNever; }
+  // When the timer's next tick that is not deferred falls due.
   Millis due(std::size_t id) const { return due_[id]; }
   // One bit per enabled timer.
   std::uint64_t running_mask() const { return running_; }
+
+  // --- Deferred ticks ---
+  // One bit per timer with deferred ticks.
+  std::uint64_t deferred_mask() const { return deferred_; }
+  std::int64_t deferred(std::size_t id) const { return deferred_count_[id]; }
+  // When the timer's next tick falls due, deferred or not.
+  Millis next_tick(std::size_t id) const { return due_[id] - deferred_count_[id] * interval_[id]; }
+  // Defers the next n ticks of a running timer (0: none), in place of those
+  // deferred before.
+  void defer(std::size_t id, std::int64_t n) {
+    due_[id] = next_tick(id) + n * interval_[id];
+    deferred_count_[id] = n;
+    const std::uint64_t bit = std::uint64_t{1} << id;
+    deferred_ = n > 0 ? deferred_ | bit : deferred_ & ~bit;
+  }
+  // How many of the timer's deferred ticks come before the tick of timer
+  // `other` at time t (the same moment: lower numbers first).
+  std::int64_t deferred_before(std::size_t id, Millis t, std::size_t other) const {
+    const Millis last = id < other ? t : t - 1;
+    if (due_[id] - interval_[id] <= last) return deferred_count_[id];  // all of them
+    const Millis first = next_tick(id);
+    if (last < first) return 0;
+    const std::int64_t n = (last - first) / interval_[id] + 1;
+    return n < deferred_count_[id] ? n : deferred_count_[id];
+  }
+  // The timer's next n deferred ticks have been passed: the clock stands at
+  // the last of them.
+  void pass(std::size_t id, std::int64_t n) {
+    const Millis last = next_tick(id) + (n - 1) * interval_[id];
+    if ((deferred_count_[id] -= n) == 0) deferred_ &= ~(std::uint64_t{1} << id);
+    if (last > now_) now_ = last;
+  }
   // When the next tick falls due; kNever when no timer runs.
   Millis next_due_time() const {
     Millis best = kNever;
@@ -55,6 +94,8 @@ class Scheduler {
   void disable(std::size_t id) {
     due_[id] = kNever;
     running_ &= ~(std::uint64_t{1} << id);
+    deferred_count_[id] = 0;
+    deferred_ &= ~(std::uint64_t{1} << id);
   }
   void set_enabled(std::size_t id, bool on) { on ? enable(id) : disable(id); }
 
@@ -99,6 +140,8 @@ class Scheduler {
   std::array<Millis, N> interval_;
   std::array<Millis, N> due_{};
   std::uint64_t running_ = 0;  // one bit per enabled timer
+  std::array<std::int64_t, N> deferred_count_{};
+  std::uint64_t deferred_ = 0;  // one bit per timer with deferred ticks
   Millis now_ = 0;
 };
 

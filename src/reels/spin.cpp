@@ -102,7 +102,40 @@ bool spin_tick(Machine& m, Spin kind, int k) {
   }
 }
 
+// Where the speed rule at frame 4 decides something: a draw (Random), or a
+// normal spin's fast stop.
+bool speed_rule_decides(const Machine& m, Spin kind) {
+  return m.reelspin_mode == 3 || (kind == Spin::normal && m.reelspin_mode == 1);
+}
+
 }  // namespace
+
+std::int64_t quiet_reelspin(const Machine& m, int k) {
+  if (k != 2 && m.held(k) != Word::no) return k == 3 ? kQuietForever : 0;
+  const int a = m.anim_step;
+  if (a > 8) return 0;
+  return (a <= 4 && speed_rule_decides(m, Spin::normal) ? 4 : 9) - a;
+}
+
+void pass_reelspin(Machine& m, int k, std::int64_t n) {
+  if (k != 2 && m.held(k) != Word::no) return;  // reel 3 held: it waits on its frame
+  m.anim_step = static_cast<std::int16_t>(m.anim_step + n);
+}
+
+std::int64_t quiet_spinreel(const Machine& m) {
+  const int a = m.anim_step;
+  if (a > 8) return 0;
+  if (a > 4) return 9 - a;
+  if (speed_rule_decides(m, Spin::streak)) return 4 - a;
+  // Fast keeps frame 4 one more interval: its tick goes on to the stop step.
+  return (m.reelspin_mode == 1 ? 5 : 9) - a;
+}
+
+void pass_spinreel(Machine& m, std::int64_t n) {
+  const int a = m.anim_step;
+  m.anim_step = m.reelspin_mode == 1 && a <= 4 && a + n > 4 ? std::int16_t{9}
+                                                            : static_cast<std::int16_t>(a + n);
+}
 
 void tick_reelspin1(Machine& m) {
   spin_tick(m, Spin::normal, 1);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "ground/images.hpp"
 
@@ -33,5 +34,12 @@ void tick_reelspin3(Machine& m);
 // A tick of the streak-spin timer of reel k: its frames and speed rule; true
 // when the tick was the stop step, after which the streak run stops the reel.
 bool spin_streak_reel(Machine& m, int k);
+
+// The ticks that only show frames: those before the speed rule's draw or fast
+// stop and before the stop step, and every tick of a held reel 3 waiting.
+std::int64_t quiet_reelspin(const Machine& m, int k);
+void pass_reelspin(Machine& m, int k, std::int64_t n);
+std::int64_t quiet_spinreel(const Machine& m);
+void pass_spinreel(Machine& m, std::int64_t n);
 
 }  // namespace plindle

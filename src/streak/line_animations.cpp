@@ -34,6 +34,16 @@ void tick_animation(Machine& m, Colouring c) {
 
 }  // namespace
 
+std::int64_t quiet_streak_animation(const Machine& m) {
+  for (int k = 1; k <= 3; ++k)
+    if (m.held(k) != Word::yes && m.streak_square(k) != Word::unset) return 0;
+  return m.streak_line >= 0 && m.streak_line <= kLoop ? kQuietForever : 0;
+}
+
+void pass_streak_animation(Machine& m, std::int64_t n) {
+  m.streak_line = static_cast<std::int16_t>((m.streak_line + n - 1) % kLoop + 1);
+}
+
 void tick_redstreak(Machine& m) {
   tick_animation(m, Colouring::red);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 namespace plindle {
@@ -50,5 +51,8 @@ static_assert([] {
 void tick_redstreak(Machine& m);
 void tick_bluestreak(Machine& m);
 void tick_mixedstreak(Machine& m);
+// Every tick once the grid is clear: the animation decides nothing.
+std::int64_t quiet_streak_animation(const Machine& m);
+void pass_streak_animation(Machine& m, std::int64_t n);
 
 }  // namespace plindle

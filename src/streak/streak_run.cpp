@@ -38,6 +38,22 @@ void stop_reel_on_prize(Machine& m, int k) {
   }
 }
 
+// What the opening shows at a step; false at a step that shows nothing new.
+bool show_opening_step(Machine& m, int step) {
+  if (step >= 2 && step < kLastOpeningStep && step % 2 == 0) {
+    m.show_literal("");
+    return true;
+  }
+  if (step >= 3 && step < kLastOpeningStep) {
+    // An unknown colour has no name to flash.
+    if (std::string_view text = streak_message(m.streak_colour); !text.empty()) {
+      m.show_literal(text);
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 void tick_start_winstreak(Machine& m) {
@@ -45,12 +61,8 @@ void tick_start_winstreak(Machine& m) {
   int step = m.winstreak_step;
   if (step == 1) {
     m.play(Cue::winner);
-  } else if (step >= 2 && step <= 18 && step % 2 == 0) {
-    m.show_literal("");
-  } else if (step >= 3 && step <= 19) {
-    // An unknown colour has no name to flash.
-    if (std::string_view text = streak_message(m.streak_colour); !text.empty())
-      m.show_literal(text);
+  } else if (step >= 2 && step < kLastOpeningStep) {
+    show_opening_step(m, step);
   } else if (step == kLastOpeningStep) {
     start_line_animation(m);
     m.show_literal("    ** HERE WE GO **");
@@ -62,6 +74,18 @@ void tick_start_winstreak(Machine& m) {
   }
   // Step 0, the first run after start-up, only counts on.
   ++m.winstreak_step;
+}
+
+std::int64_t quiet_start_winstreak(const Machine& m) {
+  if (m.slot(SlotId::start).enabled || m.winstreak_step > kLastOpeningStep) return 0;
+  return kLastOpeningStep - m.winstreak_step;
+}
+
+void pass_start_winstreak(Machine& m, std::int64_t n) {
+  const int first = m.winstreak_step;
+  m.winstreak_step = static_cast<std::int16_t>(first + n);
+  for (int step = m.winstreak_step - 1; step >= first && step >= 2; --step)
+    if (show_opening_step(m, step)) break;
 }
 
 void begin_streak(Machine& m) {

@@ -53,6 +53,9 @@ constexpr std::array<StreakRange, 3> kStreakRanges = {{
 }};
 
 void tick_start_winstreak(Machine& m);
+// The streak's name flashing before its run, once Start is dark.
+std::int64_t quiet_start_winstreak(const Machine& m);
+void pass_start_winstreak(Machine& m, std::int64_t n);
 // Ticks of the streak-spin timers: the reels spin, then stop on the prize line.
 void tick_spinreel1(Machine& m);
 void tick_spinreel2(Machine& m);

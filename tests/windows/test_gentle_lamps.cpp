@@ -217,6 +217,8 @@ class GentleLampsTest : public QObject {
                               .arg(shown.slots[i].worst_second())));
     QVERIFY2(shown.display.worst_second() <= 3,
              qPrintable(QString::number(shown.display.worst_second())));
+    // The window's machine runs every tick: none is passed as it is where nobody looks.
+    QCOMPARE(f.m.passed_ticks, std::uint64_t{0});
     // The reels still spin and stop: the view shows their every picture.
     for (int k = 1; k <= 3; ++k)
       QCOMPARE(view.shown().image(reel_slot(k)), f.m.slot(reel_slot(k)).image);
