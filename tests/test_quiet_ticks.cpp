@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <string>
@@ -164,7 +165,8 @@ TEST(QuietTicks, APassDoesWhatTheTicksDoFromAnyState) {
   auto any = [&](std::initializer_list<Word> words) {
     return words.begin()[pick(0, static_cast<int>(words.size()) - 1)];
   };
-  const float kMoney[] = {0, 0.05f, 0.2f, 1.4f, 25};
+  // Money as play leaves it, a win larger than any prize and one that is no number.
+  const float kMoney[] = {0, 0.05f, 0.2f, 1.4f, 25, 1000, std::nanf("")};
   const std::string_view kTexts[] = {"     * NUDGE NOW *", "    YOU HAVE 1 NUDGE", "   ", ""};
   for (std::size_t i = 0; i < kTimerCount; ++i) {
     const QuietTicks& q = kQuietTicks[i];
@@ -182,8 +184,8 @@ TEST(QuietTicks, APassDoesWhatTheTicksDoFromAnyState) {
       m.set_enabled(SlotId::start, pick(0, 1) == 1);
       m.nudges = pick(0, 6);
       m.add_nudge_step = pick(-1, 7);
-      m.win_value = kMoney[pick(0, 4)];
-      m.last_win = trial % 3 ? m.win_value : kMoney[pick(0, 4)];
+      m.win_value = kMoney[pick(0, 6)];
+      m.last_win = trial % 3 ? m.win_value : kMoney[pick(0, 6)];
       m.bonus_amount = kMoney[pick(0, 2)];
       m.bank_pay_step = pick(-1, 12);
       m.bank_pay_end_step = pick(-1, 11);

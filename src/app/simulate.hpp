@@ -140,9 +140,10 @@ struct MachineRun {
   // reads, so the simulator leaves both out. A test runs with them to show
   // the same report.
   bool pictures = false;
-  // Without pictures, the timers whose ticks that only animate are passed in
-  // bulk rather than run one by one (all that have them; a test compares
-  // with none).
+  // Without pictures, the timers whose quiet ticks (frames, banners, the
+  // payment's 20p steps: nothing drawn, started or ended, nothing the player
+  // reads) are passed in bulk rather than run one by one (all that have them;
+  // a test compares with none).
   std::uint64_t quiet_timers = ~std::uint64_t{0};
   // Called after each tick the machine runs (quiet ticks passed in bulk are
   // not run): a test follows the machine here.

@@ -45,7 +45,7 @@ void Machine::input(Event e) {
   dispatch(e);
   in_event_ = false;
   run_pending();
-  if (scheduler.running_mask() & quiet_timers_) defer_quiet_ticks();
+  defer_after_event();
 }
 
 void Machine::pass_quiet_ticks_of(std::uint64_t timers) {
@@ -61,7 +61,7 @@ void Machine::pass_quiet_ticks_of(std::uint64_t timers) {
     else if (q.group != 0)
       quiet_timers_ &= ~(std::uint64_t{1} << i);  // a group beyond those kept: never passed
   }
-  if (scheduler.running_mask() & quiet_timers_) defer_quiet_ticks();
+  defer_after_event();
 }
 
 bool Machine::step_one(Millis limit) {
@@ -109,33 +109,32 @@ void Machine::defer_quiet_ticks() {
 
 void Machine::pass_quiet_ticks(Millis t, std::size_t other) {
   const auto& table = *rules->quiet;
-  if (const std::uint64_t d = scheduler.deferred_mask(); !(d & (d - 1))) {
-    // One timer has deferred ticks (the common case).
-    auto i = static_cast<std::size_t>(std::countr_zero(d));
-    if (const std::int64_t n = scheduler.deferred_before(i, t, other)) {
-      table[i].pass(*this, n);
-      scheduler.pass(i, n);
-      passed_ticks += static_cast<std::uint64_t>(n);
-    }
-    return;
-  }
-  std::uint64_t due = 0;
+  // The deferred ticks before the moment, timer by timer.
+  struct Due {
+    std::size_t timer;
+    std::int64_t n;
+  };
+  std::array<Due, 4> due;
+  std::size_t count = 0;
   int writers = 0;
   for (std::uint64_t bits = scheduler.deferred_mask(); bits; bits &= bits - 1) {
     auto i = static_cast<std::size_t>(std::countr_zero(bits));
-    if (scheduler.deferred_before(i, t, other) == 0) continue;
-    due |= std::uint64_t{1} << i;
+    const std::int64_t n = scheduler.deferred_before(i, t, other);
+    if (n == 0) continue;
     writers += table[i].display;
+    if (count == due.size()) {
+      writers = 2;  // more than kept here: passed in turn below
+      break;
+    }
+    due[count++] = {i, n};
   }
   if (writers <= 1) {
     // Quiet ticks of different timers touch different fields: each timer's
     // are passed at once.
-    for (; due; due &= due - 1) {
-      auto i = static_cast<std::size_t>(std::countr_zero(due));
-      const std::int64_t n = scheduler.deferred_before(i, t, other);
-      table[i].pass(*this, n);
-      scheduler.pass(i, n);
-      passed_ticks += static_cast<std::uint64_t>(n);
+    for (std::size_t k = 0; k < count; ++k) {
+      table[due[k].timer].pass(*this, due[k].n);
+      scheduler.pass(due[k].timer, due[k].n);
+      passed_ticks += static_cast<std::uint64_t>(due[k].n);
     }
     return;
   }

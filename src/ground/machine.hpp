@@ -83,24 +83,25 @@ struct Changes {
 struct Rules;
 struct Machine;
 
-// A timer's ticks that only animate: where nobody looks or listens, the
-// machine passes them in bulk instead of running them one by one. Such a tick
-// changes only its timer's own step and the display, reads nothing another
-// such tick changes, draws nothing and answers no player; the timer's other
-// ticks (a draw, money moving, a step that ends or starts something) still run
-// at their exact moments, and so does everything else.
+// A timer's quiet ticks: where nobody looks or listens, the machine passes
+// them in bulk instead of running them one by one. Such a tick draws nothing,
+// starts or stops nothing and changes nothing the player reads: what it does
+// follows from the fields as they stand (a reel's frame, the WINNER banner,
+// the payment's 20p steps). The timer's other ticks (a draw, a step that
+// starts or ends something) still run at their exact moments, and so does
+// everything else.
 struct QuietTicks {
-  // How many of the timer's next ticks would only animate, should nothing
-  // else happen first (0: the next one may decide something).
+  // How many of the timer's next ticks would be quiet, should nothing else
+  // happen first (0: the next one may decide something).
   std::int64_t (*count)(const Machine&) = nullptr;
   // Does what n of those ticks would do to the fields and the display.
   void (*pass)(Machine&, std::int64_t n) = nullptr;
-  // Timers whose ticks step the same field share a group (0: none); two of
-  // one group running together are never passed.
+  // Timers whose ticks step one field, or read what another's change, share
+  // a group (0: none); two of one group running together are never passed.
   std::uint8_t group = 0;
   bool display = false;  // the ticks write the display
 };
-// Ticks that only animate, for ever if nothing else happens (a flashing lamp).
+// Quiet ticks for ever if nothing else happens (an animation that loops).
 inline constexpr std::int64_t kQuietForever = std::int64_t{1} << 20;
 
 struct Machine : MachineState {
@@ -159,9 +160,9 @@ struct Machine : MachineState {
   bool step_one(Millis limit);
 
   // --- Quiet ticks ---
-  // Where nobody looks or listens (no pictures, no cue sink), the ticks of
-  // these timers that only animate are passed in bulk rather than run. Between
-  // events the fields and the display are then what running every tick gives.
+  // Where nobody looks or listens (no pictures, no cue sink), the quiet ticks
+  // of these timers are passed in bulk rather than run. Between events the
+  // fields and the display are then what running every tick gives.
   void pass_quiet_ticks_of(std::uint64_t timers);
   // Quiet ticks passed other than by step_one.
   std::uint64_t passed_ticks = 0;
@@ -336,8 +337,10 @@ struct Machine : MachineState {
     run_tick(id);
     in_event_ = false;
     run_pending();
-    if (scheduler.running_mask() & quiet_timers_) defer_quiet_ticks();
+    defer_after_event();
   }
+  // The running timers' quiet ticks to come, deferred after each event.
+  void defer_after_event();
   void run_pending() {
     if (!pending_.empty()) run_waiting();
   }
@@ -382,6 +385,18 @@ struct Rules {
   // count is null).
   const std::array<QuietTicks, kTimerCount>* quiet = nullptr;
 };
+
+inline void Machine::defer_after_event() {
+  const std::uint64_t timers = scheduler.running_mask() & quiet_timers_;
+  if (!timers) return;
+  if (timers & (timers - 1)) {
+    defer_quiet_ticks();
+    return;
+  }
+  // One timer (the common case).
+  const auto i = static_cast<std::size_t>(std::countr_zero(timers));
+  scheduler.defer(i, (*rules->quiet)[i].count(*this));
+}
 
 inline void Machine::pass_own_quiet_ticks(std::size_t id) {
   const std::int64_t n = scheduler.deferred(id);

@@ -67,9 +67,10 @@ constexpr std::array<TimerHandler, kTimerCount> kTimerHandlers = [] {
 
 namespace {
 
-// The groups of timers that step one field.
+// The groups of timers that step one field, or read one another changes.
 constexpr std::uint8_t kStepsAnimStep = 1;
 constexpr std::uint8_t kStepsStreakLine = 2;
+constexpr std::uint8_t kReadsTheWin = 3;  // the payment moves the win the others show
 
 template <int K>
 std::int64_t quiet_reelspin_of(const Machine& m) {
@@ -92,8 +93,8 @@ constexpr QuietTicks quiet_of(TimerId id) {
     case TimerId::spinreel2:
     case TimerId::spinreel3: return {quiet_spinreel, pass_spinreel, kStepsAnimStep, false};
     case TimerId::start_spin_in: return {quiet_start_spin_in, pass_start_spin_in, 0, false};
-    case TimerId::wintobank: return {quiet_wintobank, pass_wintobank, 0, true};
-    case TimerId::bonus_win: return {quiet_bonus_win, pass_bonus_win, 0, true};
+    case TimerId::wintobank: return {quiet_wintobank, pass_wintobank, kReadsTheWin, true};
+    case TimerId::bonus_win: return {quiet_bonus_win, pass_bonus_win, kReadsTheWin, true};
     case TimerId::cash_win: return {quiet_cash_win, pass_cash_win, kStepsAnimStep, true};
     case TimerId::start_repeatchance:
       return {quiet_start_repeatchance, pass_start_repeatchance, 0, true};
@@ -104,7 +105,7 @@ constexpr QuietTicks quiet_of(TimerId id) {
     case TimerId::mixedstreak:
       return {quiet_streak_animation, pass_streak_animation, kStepsStreakLine, false};
     case TimerId::addnudges: return {quiet_addnudges, pass_addnudges, 0, false};
-    case TimerId::nudge_text: return {quiet_nudge_text, pass_nudge_text, 0, true};
+    case TimerId::nudge_text: return {quiet_nudge_text, pass_nudge_text, kReadsTheWin, true};
     // The lamps are stopped where nobody looks; the nudge lamps end nudging
     // at their first tick once the player has spent the nudges, and the
     // random-nudges lamps stop at the player's first press; the others

@@ -2,6 +2,7 @@
 // moves the win into the bank 20p a tick, from the Drift or the Streak Pot.
 #include "payouts/win_to_bank.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "ground/machine.hpp"
@@ -58,7 +59,10 @@ namespace {
 
 constexpr int kBonusSteps = 16;
 constexpr int kPayFlashes = 9;  // the payment's steps before its first 20p
+constexpr int kTransferStep = kPayFlashes + 1;
 constexpr int kEndSteps = 10;
+// The payment's 20p steps counted ahead at most (a win of over £800).
+constexpr std::int64_t kMostCounted = 4096;
 
 // What the bonus shows at each step; false at a step that shows nothing new.
 bool show_bonus_step(Machine& m, int step) {
@@ -132,32 +136,43 @@ void tick_wintobank(Machine& m) {
       m.play(Cue::win);
       m.last_win = m.win_value;
       break;
-    case 10: transfer_20p(m); break;
+    case kTransferStep: transfer_20p(m); break;
     default: break;
   }
   if (m.bank_pay_step >= 1 && m.bank_pay_step <= kPayFlashes) show_pay_step(m, m.bank_pay_step);
-  if (++m.bank_pay_step == 11) m.bank_pay_step = 10;
+  if (++m.bank_pay_step == kTransferStep + 1) m.bank_pay_step = kTransferStep;
 }
 
 std::int64_t quiet_wintobank(const Machine& m) {
   if (m.slot(SlotId::start).enabled) return 0;
-  if (m.win_value <= 0.1f)
-    return m.bank_pay_end_step < kEndSteps - 1 ? kEndSteps - 1 - m.bank_pay_end_step : 0;
-  const int step = m.bank_pay_step;
-  if (step > kPayFlashes) return 0;
-  // The first step takes the win as the last win: quiet once it is.
-  if (step <= 1 && !(m.last_win == m.win_value)) return 1 - step;
-  return kPayFlashes + 1 - step;
+  std::int64_t n = 0;
+  if (!(m.win_value <= 0.1f)) {
+    if (m.bank_pay_step > kTransferStep) return 0;
+    n = kTransferStep - m.bank_pay_step;  // the flashing steps before the first 20p
+    // A tick moves 20p while more than 10p is left.
+    float win = m.win_value;
+    for (; !(win <= 0.1f); add_to(win, -kTransfer))
+      if (++n > kMostCounted) return n - 1;
+  }
+  // The closing steps before the last.
+  if (m.bank_pay_end_step >= kEndSteps - 1) return n;
+  return n + kEndSteps - 1 - m.bank_pay_end_step;
 }
 
 void pass_wintobank(Machine& m, std::int64_t n) {
-  if (m.win_value <= 0.1f) {
+  if (!(m.win_value <= 0.1f) && m.bank_pay_step < kTransferStep) {
+    const int first = m.bank_pay_step;
+    const std::int64_t flashes = std::min<std::int64_t>(n, kTransferStep - first);
+    if (first <= 1 && first + flashes > 1) m.last_win = m.win_value;
+    m.bank_pay_step = static_cast<std::int16_t>(first + flashes);
+    show_pay_step(m, m.bank_pay_step - 1);
+    n -= flashes;
+  }
+  for (; n > 0 && !(m.win_value <= 0.1f); --n) transfer_20p(m);
+  if (n > 0) {
     m.bank_pay_end_step = static_cast<std::int16_t>(m.bank_pay_end_step + n);
     show_win(m);
-    return;
   }
-  m.bank_pay_step = static_cast<std::int16_t>(m.bank_pay_step + n);
-  show_pay_step(m, m.bank_pay_step - 1);
 }
 
 }  // namespace plindle

@@ -9,8 +9,8 @@ struct Machine;
 
 void tick_bonus_win(Machine& m);
 void tick_wintobank(Machine& m);
-// The bonus's steps other than its last; the payment's flashing steps before
-// each 20p and its closing steps before the end.
+// The bonus's steps other than its last; the payment's flashing, its 20p
+// steps and its closing steps before the last.
 std::int64_t quiet_bonus_win(const Machine& m);
 void pass_bonus_win(Machine& m, std::int64_t n);
 std::int64_t quiet_wintobank(const Machine& m);

@@ -51,7 +51,9 @@ class Scheduler {
   // Defers the next n ticks of a running timer (0: none), in place of those
   // deferred before.
   void defer(std::size_t id, std::int64_t n) {
-    due_[id] = next_tick(id) + n * interval_[id];
+    const std::int64_t before = deferred_count_[id];
+    if (n == before) return;
+    due_[id] += (n - before) * interval_[id];
     deferred_count_[id] = n;
     const std::uint64_t bit = std::uint64_t{1} << id;
     deferred_ = n > 0 ? deferred_ | bit : deferred_ & ~bit;
