@@ -162,7 +162,9 @@ struct Machine : MachineState {
   // --- Quiet ticks ---
   // Where nobody looks or listens (no pictures, no cue sink), the quiet ticks
   // of these timers are passed in bulk rather than run. Between events the
-  // fields and the display are then what running every tick gives.
+  // fields and the display are then what running every tick gives. (Virtual
+  // time: step and advance_to pass them; the window's pump_realtime runs a
+  // machine that looks, and never meets one.)
   void pass_quiet_ticks_of(std::uint64_t timers);
   // Quiet ticks passed other than by step_one.
   std::uint64_t passed_ticks = 0;
@@ -344,7 +346,7 @@ struct Machine : MachineState {
   void run_pending() {
     if (!pending_.empty()) run_waiting();
   }
-  // After each event: the running timers' quiet ticks to come are deferred.
+  // The same, where two or more of them run.
   void defer_quiet_ticks();
   // Passes the deferred ticks that come before timer `other`'s tick at time t
   // (kTimerCount: every one up to t).
