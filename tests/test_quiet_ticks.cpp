@@ -215,5 +215,41 @@ TEST(QuietTicks, APassDoesWhatTheTicksDoFromAnyState) {
   }
 }
 
+// After many moves in a row the simulator runs the very next tick, quiet or
+// not: step_one passes a deferred tick alone when it comes first, and runs
+// the tick that decides when that does. A win's banner, bonus and payment
+// taken one tick at a time match a machine that runs every tick.
+TEST(QuietTicks, StepOneTakesTheVeryNextTickQuietOrNot) {
+  auto machine = [] {
+    Machine m;
+    StartOptions start;
+    start.seed = 5;
+    start_machine(m, start);
+    m.pictures = false;
+    m.disable(TimerId::butflash);
+    m.disable(SlotId::start);
+    m.held1 = m.held2 = m.held3 = Word::no;
+    m.win_value = m.last_win = 1.4f;
+    m.anim_step = 1;
+    m.enable(TimerId::cash_win);
+    return m;
+  };
+  Machine every = machine(), passing = machine();
+  passing.pass_quiet_ticks_of(~std::uint64_t{0});
+  ASSERT_NE(passing.scheduler.deferred_mask(), 0u);
+  int quiet = 0;
+  for (int k = 0; k < 120; ++k) {
+    const bool deferred_first =
+        passing.scheduler.deferred_mask() != 0 &&
+        passing.scheduler.next_tick(static_cast<std::size_t>(
+            std::countr_zero(passing.scheduler.deferred_mask()))) <= passing.next_due();
+    quiet += deferred_first;
+    ASSERT_EQ(every.step(60000), passing.step_one(60000)) << k;
+    ASSERT_EQ(differences(seen(every), seen(passing)), "") << "tick " << k;
+  }
+  EXPECT_GT(quiet, 20);
+  EXPECT_GT(every.money_out, 0);  // the payment came
+}
+
 }  // namespace
 }  // namespace plindle::test
