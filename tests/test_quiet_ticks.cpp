@@ -104,7 +104,6 @@ const Kind kKinds[] = {
     {"streak_opening", timer_bits({T::start_winstreak})},
     {"streak_animations", timer_bits({T::redstreak, T::bluestreak, T::mixedstreak})},
     {"nudge_count", timer_bits({T::addnudges})},
-    {"nudge_texts", timer_bits({T::nudge_text})},
     {"every_kind", ~std::uint64_t{0}},
 };
 

@@ -119,17 +119,6 @@ void pass_addnudges(Machine& m, std::int64_t n) {
   m.add_nudge_step = static_cast<std::int16_t>(m.add_nudge_step + n);
 }
 
-std::int64_t quiet_nudge_text(const Machine&) {
-  return kQuietForever;
-}
-
-// The texts take turns: an odd number of ticks does what one does, an even
-// number what two do.
-void pass_nudge_text(Machine& m, std::int64_t n) {
-  tick_nudge_text(m);
-  if (n % 2 == 0) tick_nudge_text(m);
-}
-
 bool no_win_showing(const Machine& m) {
   return m.win_value < 0.1f;
 }

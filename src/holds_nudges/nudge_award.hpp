@@ -14,12 +14,9 @@ void tick_pseudo_nudges(Machine& m);
 void tick_skill_nudges(Machine& m);
 void tick_addnudges(Machine& m);
 void tick_nudge_text(Machine& m);
-// The count lamps lit one by one before NUDGE NOW, and the nudge texts in
-// turn: neither decides anything.
+// The count lamps lit one by one before NUDGE NOW.
 std::int64_t quiet_addnudges(const Machine& m);
 void pass_addnudges(Machine& m, std::int64_t n);
-std::int64_t quiet_nudge_text(const Machine& m);
-void pass_nudge_text(Machine& m, std::int64_t n);
 
 // The panel image that shows n nudges (nudge1, nudge12 ... nudge12345), or none.
 Image nudge_count_image(int n);

@@ -70,7 +70,7 @@ namespace {
 // The groups of timers that step one field, or read one another changes.
 constexpr std::uint8_t kStepsAnimStep = 1;
 constexpr std::uint8_t kStepsStreakLine = 2;
-constexpr std::uint8_t kReadsTheWin = 3;  // the payment moves the win the others show
+constexpr std::uint8_t kReadsTheWin = 3;  // the payment moves the win the bonus shows
 
 template <int K>
 std::int64_t quiet_reelspin_of(const Machine& m) {
@@ -105,11 +105,11 @@ constexpr QuietTicks quiet_of(TimerId id) {
     case TimerId::mixedstreak:
       return {quiet_streak_animation, pass_streak_animation, kStepsStreakLine, false};
     case TimerId::addnudges: return {quiet_addnudges, pass_addnudges, 0, false};
-    case TimerId::nudge_text: return {quiet_nudge_text, pass_nudge_text, kReadsTheWin, true};
     // The lamps are stopped where nobody looks; the nudge lamps end nudging
     // at their first tick once the player has spent the nudges, and the
-    // random-nudges lamps stop at the player's first press; the others
-    // decide at every tick.
+    // random-nudges lamps stop at the player's first press; the nudge texts
+    // tick too seldom in the short while nudges are left to be worth it
+    // (measured); the others decide at every tick.
     default: return {};
   }
 }
