@@ -126,7 +126,7 @@ TEST(Scheduler, TimerDisabledByAnEarlierTickOfTheSameMomentDoesNotTick) {
 
 // Deferred ticks keep their places: the timer's next tick comes after them,
 // and those before another timer's tick are counted in table order at a
-// shared moment; passing them moves the clock to the last one passed.
+// shared moment.
 TEST(Scheduler, DeferredTicksKeepTheirPlacesInTime) {
   Scheduler<3> s(std::array<Millis, 3>{50, 100, 30});
   s.enable(0);
@@ -140,7 +140,7 @@ TEST(Scheduler, DeferredTicksKeepTheirPlacesInTime) {
   EXPECT_EQ(s.deferred_before(1, 200, 2), 2);  // timer 2 after
   EXPECT_EQ(s.deferred_before(1, 400, 1), 3);  // its own tick comes after them all
   s.pass(1, 2);
-  EXPECT_EQ(s.now(), 200);
+  EXPECT_EQ(s.now(), 0);  // the clock is the owner's to move
   EXPECT_EQ(s.deferred(1), 1);
   EXPECT_EQ(s.next_tick(1), 300);
   // Deferring anew counts from the next tick; 0 brings it back.
@@ -150,6 +150,7 @@ TEST(Scheduler, DeferredTicksKeepTheirPlacesInTime) {
   s.defer(1, 2);
   s.disable(1);
   EXPECT_EQ(s.deferred_mask(), 0u);
+  s.set_now(200);
   s.enable(1);
   EXPECT_EQ(s.due(1), 300);  // one interval from now, nothing deferred
 }

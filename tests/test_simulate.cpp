@@ -457,6 +457,13 @@ TEST(Simulator, AGameThatDoesNotComeBackEndsTheRunNamingSeedAndGame) {
       << r.stuck;
   EXPECT_GE(r.virtual_ms, kWatchdogMs);
   EXPECT_LT(r.virtual_ms, kWatchdogMs + 60000);
+  // The waiting reel's ticks are passed in bulk up to the watchdog's mark:
+  // the run ends where running every one of them ends it.
+  run.quiet_timers = 0;
+  SimulationResult every = simulate_one(run);
+  EXPECT_EQ(r.virtual_ms, every.virtual_ms);
+  EXPECT_EQ(r.ticks, every.ticks);
+  EXPECT_EQ(r.stuck, every.stuck);
 }
 
 TEST(Simulator, AnInterruptEndsTheRunOnceTheGameInHandIsOver) {

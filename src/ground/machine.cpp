@@ -83,6 +83,7 @@ bool Machine::step_one(Millis limit) {
   if (!quiet_first) return step(limit);
   (*rules->quiet)[first].pass(*this, 1);
   scheduler.pass(first, 1);
+  scheduler.set_now(when);
   last_tick_ = static_cast<TimerId>(first);
   return true;
 }
@@ -132,8 +133,11 @@ void Machine::pass_quiet_ticks(Millis t, std::size_t other) {
     // Quiet ticks of different timers touch different fields: each timer's
     // are passed at once.
     for (std::size_t k = 0; k < count; ++k) {
-      table[due[k].timer].pass(*this, due[k].n);
-      scheduler.pass(due[k].timer, due[k].n);
+      const std::size_t i = due[k].timer;
+      const Millis last = scheduler.next_tick(i) + (due[k].n - 1) * scheduler.interval(i);
+      table[i].pass(*this, due[k].n);
+      scheduler.pass(i, due[k].n);
+      scheduler.set_now(last);
       passed_ticks += static_cast<std::uint64_t>(due[k].n);
     }
     return;
@@ -164,6 +168,7 @@ void Machine::pass_quiet_ticks(Millis t, std::size_t other) {
     const std::int64_t n = scheduler.deferred_before(first, until, before);
     table[first].pass(*this, n);
     scheduler.pass(first, n);
+    scheduler.set_now(when + (n - 1) * scheduler.interval(first));
     passed_ticks += static_cast<std::uint64_t>(n);
   }
 }

@@ -68,12 +68,10 @@ class Scheduler {
     const std::int64_t n = (last - first) / interval_[id] + 1;
     return n < deferred_count_[id] ? n : deferred_count_[id];
   }
-  // The timer's next n deferred ticks have been passed: the clock stands at
-  // the last of them.
+  // The timer's next n deferred ticks have been passed (the clock is the
+  // owner's to move: the tick that follows them moves it anyway).
   void pass(std::size_t id, std::int64_t n) {
-    const Millis last = next_tick(id) + (n - 1) * interval_[id];
     if ((deferred_count_[id] -= n) == 0) deferred_ &= ~(std::uint64_t{1} << id);
-    if (last > now_) now_ = last;
   }
   // When the next tick falls due; kNever when no timer runs.
   Millis next_due_time() const {
@@ -104,6 +102,12 @@ class Scheduler {
   // The next timer due at or before `limit`, or nothing. Its tick is started
   // with begin_tick.
   std::optional<std::size_t> next_due(Millis limit) const {
+    if (!(running_ & (running_ - 1))) {  // one timer runs, or none
+      if (!running_) return std::nullopt;
+      const auto i = static_cast<std::size_t>(std::countr_zero(running_));
+      if (due_[i] > limit) return std::nullopt;
+      return i;
+    }
     std::size_t best = N;
     Millis best_due = kNever;
     for (std::uint64_t bits = running_; bits; bits &= bits - 1) {
