@@ -240,16 +240,26 @@ void Machine::play(Cue cue) {
   if (sound == Word::on && cue_sink) cue_sink->play(cue);
 }
 
-double Machine::time_of_day() const {
-  constexpr double kDay = 86400;
-  double t = day_start_seconds + static_cast<double>(now()) / 1000.0;
-  if (t >= 0 && t < kDay) return t;  // within the first day: fmod would give t itself
-  // Whole days taken off; the remainder is representable, so the
-  // subtraction is exact, as fmod is.
+namespace {
+
+constexpr double kDay = 86400;
+
+// A time a day or more from the first midnight: whole days taken off. The
+// remainder is representable, so the subtraction is exact, as fmod is. (Out
+// of line, so that a draw saves no registers.)
+[[gnu::noinline]] double time_in_a_later_day(double t) {
   double r = t - std::floor(t / kDay) * kDay;
   if (r < 0) r += kDay;
   if (r >= kDay) r -= kDay;
   return r;
+}
+
+}  // namespace
+
+double Machine::time_of_day() const {
+  const double t = day_start_seconds + static_cast<double>(now()) / 1000.0;
+  if (t >= 0 && t < kDay) return t;  // within the first day: fmod would give t itself
+  return time_in_a_later_day(t);
 }
 
 std::int16_t Machine::draw(int n) {

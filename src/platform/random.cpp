@@ -44,6 +44,10 @@ void Random::reseed(double seconds) {
   state_ = state_ * kMultiplier + kIncrement;
 }
 
+std::int32_t Random::one_to_by_rnd(std::int32_t n) {
+  return static_cast<std::int32_t>(std::floor(rnd() * n)) + 1;
+}
+
 double Random::rnd_forced_or_recorded() {
   double v;
   if (forced_next_ < forced_.size()) {

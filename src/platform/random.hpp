@@ -38,7 +38,7 @@ class Random {
       return static_cast<std::int32_t>(
                  (std::uint64_t{next_u32() >> 8} * static_cast<std::uint64_t>(n)) >> 24) +
              1;
-    return static_cast<std::int32_t>(std::floor(rnd() * n)) + 1;
+    return one_to_by_rnd(n);
   }
 
   // Forced values replace any not yet drawn; the generator goes on after them.
@@ -57,6 +57,8 @@ class Random {
 
  private:
   double rnd_forced_or_recorded();
+  // Out of line, so that the common path above saves no registers.
+  [[gnu::noinline]] std::int32_t one_to_by_rnd(std::int32_t n);
 
   bool plain_ = true;  // no forced value waiting and no recording
   std::vector<double>* recorded_ = nullptr;
