@@ -38,7 +38,7 @@ void Machine::pump_realtime(Millis t) {
 
 void Machine::input(Event e) {
   if (in_event_) {
-    pending_.push_back(e);
+    wait_for_turn(e);
     return;
   }
   in_event_ = true;
@@ -171,6 +171,10 @@ void Machine::pass_quiet_ticks(Millis t, std::size_t other) {
     scheduler.set_now(when + (n - 1) * scheduler.interval(first));
     passed_ticks += static_cast<std::uint64_t>(n);
   }
+}
+
+void Machine::wait_for_turn(Event e) {
+  pending_.push_back(e);
 }
 
 // Events that arrived during the last one run now, in the order they came.

@@ -353,7 +353,10 @@ struct Machine : MachineState {
   void pass_quiet_ticks(Millis t, std::size_t other);
   // Passes a timer's own deferred ticks, all before its tick.
   void pass_own_quiet_ticks(std::size_t id);
-  void run_waiting();
+  // The rare paths of an event, out of line so that the common one stays
+  // short: an event that waits for the running one, and the waiting ones run.
+  [[gnu::noinline]] void wait_for_turn(Event e);
+  [[gnu::noinline]] void run_waiting();
 
   std::array<Slot, kSlotCount> slots_{};
   // The display as last written out, and what it shows now when that is not
