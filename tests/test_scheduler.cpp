@@ -139,6 +139,11 @@ TEST(Scheduler, DeferredTicksKeepTheirPlacesInTime) {
   EXPECT_EQ(s.deferred_before(1, 200, 0), 1);  // timer 0 ticks first at 200
   EXPECT_EQ(s.deferred_before(1, 200, 2), 2);  // timer 2 after
   EXPECT_EQ(s.deferred_before(1, 400, 1), 3);  // its own tick comes after them all
+  s.enable(2);
+  s.defer(2, 3);  // ticks at 30, 60 and 90 deferred
+  EXPECT_EQ(s.first_deferred(), 2u);
+  s.pass(2, 3);
+  EXPECT_EQ(s.first_deferred(), 1u);
   s.pass(1, 2);
   EXPECT_EQ(s.now(), 0);  // the clock is the owner's to move
   EXPECT_EQ(s.deferred(1), 1);
@@ -150,6 +155,7 @@ TEST(Scheduler, DeferredTicksKeepTheirPlacesInTime) {
   s.defer(1, 2);
   s.disable(1);
   EXPECT_EQ(s.deferred_mask(), 0u);
+  EXPECT_EQ(s.first_deferred(), 3u);  // none
   s.set_now(200);
   s.enable(1);
   EXPECT_EQ(s.due(1), 300);  // one interval from now, nothing deferred

@@ -66,16 +66,9 @@ void Machine::pass_quiet_ticks_of(std::uint64_t timers) {
 
 bool Machine::step_one(Millis limit) {
   if (in_event_) return false;
-  // The first deferred tick, lower numbers first at the same moment.
-  std::size_t first = kTimerCount;
-  Millis when = Scheduler<kTimerCount>::kNever;
-  for (std::uint64_t bits = scheduler.deferred_mask(); bits; bits &= bits - 1) {
-    auto i = static_cast<std::size_t>(std::countr_zero(bits));
-    if (scheduler.next_tick(i) < when) {
-      when = scheduler.next_tick(i);
-      first = i;
-    }
-  }
+  const std::size_t first = scheduler.first_deferred();
+  const Millis when =
+      first == kTimerCount ? Scheduler<kTimerCount>::kNever : scheduler.next_tick(first);
   auto id = scheduler.next_due(limit);
   const bool quiet_first =
       first != kTimerCount && when <= limit &&
@@ -145,16 +138,9 @@ void Machine::pass_quiet_ticks(Millis t, std::size_t other) {
   // Two timers write the display: their ticks are passed in the order they
   // fall due, each run up to the next tick of another.
   for (;;) {
-    std::size_t first = kTimerCount;
-    Millis when = 0;
-    for (std::uint64_t bits = scheduler.deferred_mask(); bits; bits &= bits - 1) {
-      auto i = static_cast<std::size_t>(std::countr_zero(bits));
-      if (first == kTimerCount || scheduler.next_tick(i) < when) {
-        first = i;
-        when = scheduler.next_tick(i);
-      }
-    }
+    const std::size_t first = scheduler.first_deferred();
     if (first == kTimerCount || scheduler.deferred_before(first, t, other) == 0) return;
+    const Millis when = scheduler.next_tick(first);
     Millis until = t;
     std::size_t before = other;
     for (std::uint64_t bits = scheduler.deferred_mask(); bits; bits &= bits - 1) {

@@ -68,6 +68,16 @@ class Scheduler {
     const std::int64_t n = (last - first) / interval_[id] + 1;
     return n < deferred_count_[id] ? n : deferred_count_[id];
   }
+  // The timer whose deferred tick comes first (lower numbers first at the
+  // same moment), N when none is deferred.
+  std::size_t first_deferred() const {
+    std::size_t first = N;
+    for (std::uint64_t bits = deferred_; bits; bits &= bits - 1) {
+      auto i = static_cast<std::size_t>(std::countr_zero(bits));
+      if (first == N || next_tick(i) < next_tick(first)) first = i;
+    }
+    return first;
+  }
   // The timer's next n deferred ticks have been passed (the clock is the
   // owner's to move: the tick that follows them moves it anyway).
   void pass(std::size_t id, std::int64_t n) {

@@ -13,29 +13,16 @@
 #include <QTextDocumentFragment>
 #include <QtTest>
 
-#include "front_end_recorder.hpp"
-#include "machine/front_end.hpp"
-#include "windows/art/image_store.hpp"
+#include "machine_in_window.hpp"
 #include "windows/front/key_map.hpp"
-#include "windows/machine/machine_window.hpp"
 
 using namespace plindle;
 
 namespace {
 
-struct Fixture {
-  Fixture() : window(m, images, 1) {
-    StartOptions options;
-    options.seed = 1;
-    options.dialogs = &rec;
-    options.shell = &rec;
-    start_machine(m, options);
-    window.refresh();
-  }
-  FrontEndRecorder rec;
-  Machine m;
-  ImageStore images;
-  MachineWindow window;
+// The machine in its window, not shown: only its menus are read.
+struct Fixture : MachineInWindow {
+  Fixture() : MachineInWindow({.shell = SentTo::recorder, .show = false}) {}
 };
 
 QString help_page() {
