@@ -55,6 +55,17 @@ void Tally::paid_20p(bool from_drift) {
   ++(from_drift ? steps_from_drift : steps_from_streak_pot);
 }
 
+void Tally::paid_20p_steps(std::uint64_t from_drift, std::uint64_t from_streak_pot) {
+  const std::uint64_t steps = from_drift + from_streak_pot;
+  paid_steps[paying_prize >= 0 ? static_cast<std::size_t>(paying_prize) : 11] += steps;
+  const std::uint64_t bonus = steps < bonus_steps_left ? steps : bonus_steps_left;
+  bonus_steps_left = static_cast<std::uint8_t>(bonus_steps_left - bonus);
+  paid_by_source[static_cast<std::size_t>(PaySource::bonus)] += bonus;
+  paid_by_source[static_cast<std::size_t>(paying_source)] += steps - bonus;
+  steps_from_drift += from_drift;
+  steps_from_streak_pot += from_streak_pot;
+}
+
 namespace {
 
 void put(std::vector<std::uint64_t>& row, std::uint64_t v) {

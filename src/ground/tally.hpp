@@ -71,6 +71,8 @@ struct Tally {
   void bonus(int steps) { bonus_steps_left = static_cast<std::uint8_t>(steps); }
   // One 20p step of a payment, taken from the Drift or else the Streak Pot.
   void paid_20p(bool from_drift);
+  // Many 20p steps of one payment at once, as paid_20p one by one.
+  void paid_20p_steps(std::uint64_t from_drift, std::uint64_t from_streak_pot);
   std::uint64_t steps_paid() const { return steps_from_drift + steps_from_streak_pot; }
 
   // Adds every count of another tally (the machines of one run).

@@ -35,6 +35,41 @@ void transfer_20p(Machine& m) {
   m.show_form(DisplayForm::payment, m.bank, m.win_value, m.credits);
 }
 
+// Up to n 20p steps in a row, as transfer_20p makes them (the cue aside: a
+// machine that passes ticks has nobody to hear it); returns the ticks left.
+std::int64_t pass_transfers(Machine& m, std::int64_t n) {
+  float win = m.win_value;
+  if (n <= 0 || win <= 0.1f) return n;
+  float drift = m.drift, pot = m.streak_pot, bank = m.bank, hopper = m.hopper, out = m.money_out;
+  std::uint64_t from_drift = 0, from_pot = 0;
+  for (; n > 0 && !(win <= 0.1f); --n) {
+    add_to(win, -kTransfer);
+    if (drift > 0.25f || pot <= 0) {
+      add_to(drift, -kTransfer);
+      ++from_drift;
+    } else {
+      add_to(pot, -kTransfer);
+      ++from_pot;
+    }
+    add_to(bank, kTransfer);
+    add_to(hopper, -kTransfer);
+    add_to(out, kTransfer);
+  }
+  m.win_value = win;
+  m.drift = drift;
+  m.streak_pot = pot;
+  m.bank = bank;
+  m.hopper = hopper;
+  m.money_out = out;
+  // The logo changes picture at each step: an odd number of them changes it once.
+  if (m.flashing_logo == Word::yes && (from_drift + from_pot) % 2 == 1)
+    m.show(SlotId::toplogo, m.shows(SlotId::toplogo, Image::title2) ? Image::title : Image::title2);
+  m.tally.paid_20p_steps(from_drift, from_pot);
+  update_actual_percent(m);
+  m.show_form(DisplayForm::payment, m.bank, m.win_value, m.credits);
+  return n;
+}
+
 void end_payment(Machine& m) {
   m.bank_pay_step = 1;
   m.bank_pay_end_step = 0;
@@ -168,7 +203,7 @@ void pass_wintobank(Machine& m, std::int64_t n) {
     show_pay_step(m, m.bank_pay_step - 1);
     n -= flashes;
   }
-  for (; n > 0 && !(m.win_value <= 0.1f); --n) transfer_20p(m);
+  n = pass_transfers(m, n);
   if (n > 0) {
     m.bank_pay_end_step = static_cast<std::int16_t>(m.bank_pay_end_step + n);
     show_win(m);
