@@ -104,6 +104,7 @@ const Kind kKinds[] = {
     {"streak_opening", timer_bits({T::start_winstreak})},
     {"streak_animations", timer_bits({T::redstreak, T::bluestreak, T::mixedstreak})},
     {"nudge_count", timer_bits({T::addnudges})},
+    {"credits_from_bank", timer_bits({T::banktocredits})},
     {"every_kind", ~std::uint64_t{0}},
 };
 
@@ -195,6 +196,10 @@ TEST(QuietTicks, APassDoesWhatTheTicksDoFromAnyState) {
       m.streak_line = pick(-1, 52);
       m.streak_colour = any({Word::unset, Word::red, Word::blue, Word::mixed});
       m.repeat_answer = any({Word::unset, Word::yes, Word::no});
+      m.bank = kMoney[pick(0, 6)];
+      m.credits = static_cast<float>(pick(0, 2));
+      m.bank_transfer_step = pick(-1, 6);
+      m.coins_start_pending = pick(0, 1) == 1;
       m.show_text(kTexts[pick(0, 3)]);
       m.enable(static_cast<TimerId>(i));
       const std::int64_t n = q.count(m);
@@ -212,6 +217,28 @@ TEST(QuietTicks, APassDoesWhatTheTicksDoFromAnyState) {
     }
     EXPECT_GT(quiet_states, 100);
   }
+}
+
+// A session's player weighs its money between any two ticks, so the credits
+// coming in from the bank tick one by one there; elsewhere they are passed.
+TEST(QuietTicks, CreditsFromTheBankTickOneByOneInSessions) {
+  auto transfer_ticks_run = [](bool sessions, std::uint64_t quiet_timers) {
+    MachineRun run;
+    run.games = 400;
+    run.seed = 3;
+    run.strategy = Strategy::none;
+    run.quiet_timers = quiet_timers;
+    if (sessions) run.sessions = SessionRules{.budget_pence = 100};
+    std::uint64_t ran = 0;
+    run.after_tick = [&](const Machine& m) { ran += m.last_tick() == TimerId::banktocredits; };
+    EXPECT_EQ(simulate_one(run).games, 400u);
+    return ran;
+  };
+  const std::uint64_t every = transfer_ticks_run(false, 0);
+  EXPECT_GT(every, 100u);
+  EXPECT_LT(transfer_ticks_run(false, ~std::uint64_t{0}) * 4, every);
+  EXPECT_EQ(transfer_ticks_run(true, ~std::uint64_t{0}), transfer_ticks_run(true, 0));
+  EXPECT_GT(transfer_ticks_run(true, 0), 100u);
 }
 
 // After many moves in a row the simulator runs the very next tick, quiet or

@@ -21,7 +21,8 @@ class Player {
  public:
   explicit Player(Strategy s) : strategy_(s) {}
 
-  // What the player does now, if anything.
+  // What the player does now, if anything. Nothing while credits come in
+  // from the bank: the simulator passes those ticks in bulk on that ground.
   enum class Act {
     nothing,
     start_game,  // pressed Start for a new game (paid or spin-in)

@@ -96,6 +96,16 @@ void SimulationResult::add(const SimulationResult& o) {
 
 namespace {
 
+// The timers whose quiet ticks change what the player reads: our player
+// waits for each of them to stop (Player::act does nothing while one runs).
+std::uint64_t awaited_timers(const Machine& m) {
+  std::uint64_t timers = 0;
+  if (!m.rules || !m.rules->quiet) return timers;
+  for (std::size_t i = 0; i < kTimerCount; ++i)
+    if ((*m.rules->quiet)[i].awaited) timers |= std::uint64_t{1} << i;
+  return timers;
+}
+
 // Moves the player may make between two ticks: a player that keeps pressing
 // what does nothing still lets the machine's time run.
 constexpr int kMovesPerTick = 64;
@@ -134,7 +144,11 @@ SimulationResult simulate_one(const MachineRun& run) {
     m.pictures = false;
   }
   if (run.prepare) run.prepare(m);
-  if (!run.pictures) m.pass_quiet_ticks_of(run.quiet_timers);
+  if (!run.pictures) {
+    std::uint64_t quiet = run.quiet_timers;
+    if (run.sessions) quiet &= ~awaited_timers(m);
+    m.pass_quiet_ticks_of(quiet);
+  }
 
   SimulationResult r;
   r.seed = run.seed;

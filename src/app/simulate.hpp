@@ -143,7 +143,9 @@ struct MachineRun {
   // Without pictures, the timers whose quiet ticks (frames, banners, the
   // payment's 20p steps: nothing drawn, started or ended, nothing the player
   // reads) are passed in bulk rather than run one by one (all that have them;
-  // a test compares with none).
+  // a test compares with none). The credits coming in from the bank are
+  // passed too (our player waits for them all), but not in sessions, whose
+  // player weighs its money between any two ticks.
   std::uint64_t quiet_timers = ~std::uint64_t{0};
   // Called after each tick the machine runs (quiet ticks passed in bulk are
   // not run): a test follows the machine here.

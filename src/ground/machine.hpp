@@ -100,6 +100,9 @@ struct QuietTicks {
   // a group (0: none); two of one group running together are never passed.
   std::uint8_t group = 0;
   bool display = false;  // the ticks write the display
+  // The ticks change what a player reads (the credits, Start): passed only
+  // for a player who waits for the timer to stop before doing anything.
+  bool awaited = false;
 };
 // Quiet ticks for ever if nothing else happens (an animation that loops).
 inline constexpr std::int64_t kQuietForever = std::int64_t{1} << 20;

@@ -37,9 +37,14 @@ void click_coins(Machine& m) {
                        : "You have no credits to insert!  Start a new game!");
 }
 
-void tick_banktocredits(Machine& m) {
+namespace {
+
+constexpr int kLastStep = 5;
+
+// A step of the transfer: 25p while the bank holds it.
+void transfer_step(Machine& m) {
   ++m.bank_transfer_step;
-  if (m.bank_transfer_step >= 1 && m.bank_transfer_step <= 4) {
+  if (m.bank_transfer_step >= 1 && m.bank_transfer_step < kLastStep) {
     bool arrived = bank_holds_a_step(m);
     if (arrived) {
       m.play(Cue::win2bank);
@@ -56,11 +61,27 @@ void tick_banktocredits(Machine& m) {
       m.enable(SlotId::start);
     }
   }
-  if (m.bank_transfer_step == 5) {
+}
+
+}  // namespace
+
+void tick_banktocredits(Machine& m) {
+  transfer_step(m);
+  if (m.bank_transfer_step == kLastStep) {
     m.disable(TimerId::banktocredits);
     m.bank_transfer_step = 0;
     m.coins_start_pending = false;
   }
+}
+
+std::int64_t quiet_banktocredits(const Machine& m) {
+  // A step out of its range (a machine file's) ticks as it comes.
+  if (m.bank_transfer_step < 0 || m.bank_transfer_step >= kLastStep - 1) return 0;
+  return kLastStep - 1 - m.bank_transfer_step;
+}
+
+void pass_banktocredits(Machine& m, std::int64_t n) {
+  for (; n > 0; --n) transfer_step(m);
 }
 
 void new_game(Machine& m) {

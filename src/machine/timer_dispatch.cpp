@@ -105,6 +105,7 @@ constexpr QuietTicks quiet_of(TimerId id) {
     case TimerId::mixedstreak:
       return {quiet_streak_animation, pass_streak_animation, kStepsStreakLine, false};
     case TimerId::addnudges: return {quiet_addnudges, pass_addnudges, 0, false};
+    case TimerId::banktocredits: return {quiet_banktocredits, pass_banktocredits, 0, true, true};
     // The lamps are stopped where nobody looks; the nudge lamps end nudging
     // at their first tick once the player has spent the nudges, and the
     // random-nudges lamps stop at the player's first press; the nudge texts
