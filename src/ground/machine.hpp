@@ -152,6 +152,8 @@ struct Machine : MachineState {
     if (const std::uint64_t deferred = scheduler.deferred_mask()) {
       if (deferred == std::uint64_t{1} << *id)
         pass_own_quiet_ticks(*id);  // the common case: its own, all before it
+      else if (!(deferred & (deferred - 1)))
+        pass_other_quiet_ticks(static_cast<std::size_t>(std::countr_zero(deferred)), *id);
       else
         pass_quiet_ticks(scheduler.due(*id), *id);
     }
@@ -356,6 +358,9 @@ struct Machine : MachineState {
   void pass_quiet_ticks(Millis t, std::size_t other);
   // Passes a timer's own deferred ticks, all before its tick.
   void pass_own_quiet_ticks(std::size_t id);
+  // Passes the deferred ticks of timer i, the only one deferred, that come
+  // before the tick of another.
+  void pass_other_quiet_ticks(std::size_t i, std::size_t other);
   // The rare paths of an event, out of line so that the common one stays
   // short: an event that waits for the running one, and the waiting ones run.
   [[gnu::noinline]] void wait_for_turn(Event e);
@@ -410,6 +415,14 @@ inline void Machine::pass_own_quiet_ticks(std::size_t id) {
   const std::int64_t n = scheduler.deferred(id);
   (*rules->quiet)[id].pass(*this, n);
   scheduler.pass(id, n);
+  passed_ticks += static_cast<std::uint64_t>(n);
+}
+
+inline void Machine::pass_other_quiet_ticks(std::size_t i, std::size_t other) {
+  const std::int64_t n = scheduler.deferred_before(i, scheduler.due(other), other);
+  if (n == 0) return;
+  (*rules->quiet)[i].pass(*this, n);
+  scheduler.pass(i, n);
   passed_ticks += static_cast<std::uint64_t>(n);
 }
 
