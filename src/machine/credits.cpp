@@ -81,7 +81,28 @@ std::int64_t quiet_banktocredits(const Machine& m) {
 }
 
 void pass_banktocredits(Machine& m, std::int64_t n) {
-  for (; n > 0; --n) transfer_step(m);
+  // The steps of transfer_step in a row, the display written once (and no
+  // cue: a machine that passes ticks has nobody to hear it).
+  const bool game = m.game_running();
+  float bank = m.bank, credits = m.credits;
+  bool arrived_any = false, light_start = false;
+  for (; n > 0; --n) {
+    ++m.bank_transfer_step;
+    const bool arrived = bank > kStepHeld;
+    if (arrived) {
+      add_to(bank, -kStep);
+      add_to(credits, 1);
+      arrived_any = true;
+    }
+    if ((arrived || m.coins_start_pending) && !game && credits > 0) {
+      m.coins_start_pending = false;
+      light_start = true;
+    }
+  }
+  m.bank = bank;
+  m.credits = credits;
+  if (arrived_any) show_bank_and_credits(m);
+  if (light_start) m.enable(SlotId::start);
 }
 
 void new_game(Machine& m) {
