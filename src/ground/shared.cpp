@@ -10,7 +10,8 @@ void show_bank_and_credits(Machine& m) {
 }
 
 void clear_streak_grid(Machine& m) {
-  for (int k = 1; k <= 9; ++k) m.show(grid_slot(k), Image::slight);
+  if (m.pictures)
+    for (int k = 1; k <= 9; ++k) m.show(grid_slot(k), Image::slight);
   // A held reel keeps its colour: its window has not changed.
   for (int k = 1; k <= 3; ++k)
     if (m.held(k) != Word::yes) m.streak_square(k) = Word::unset;
