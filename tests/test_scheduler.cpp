@@ -227,7 +227,7 @@ TEST(TimerTable, TheMachineTicksEachTimerAtItsInterval) {
   };
   ASSERT_EQ(timers.size(), kTimerCount);
   EXPECT_FALSE(timer_by_name("reelspin4"));
-  const Rules ticks_only{nullptr, nullptr, nullptr, nullptr, &kRecorders, nullptr};
+  const Rules ticks_only{nullptr, nullptr, nullptr, nullptr, kRecorders, nullptr};
   Machine m;
   m.rules = &ticks_only;
   for (auto t = timers.rbegin(); t != timers.rend(); ++t) {

@@ -51,9 +51,9 @@ void Machine::input(Event e) {
 void Machine::pass_quiet_ticks_of(std::uint64_t timers) {
   quiet_timers_ = 0;
   quiet_groups_ = {};
-  if (pictures || cue_sink || !rules || !rules->quiet) return;
+  if (pictures || cue_sink || !rules) return;
   for (std::size_t i = 0; i < kTimerCount; ++i) {
-    const QuietTicks& q = (*rules->quiet)[i];
+    const QuietTicks& q = rules->quiet[i];
     if (!q.count || !(timers >> i & 1)) continue;
     quiet_timers_ |= std::uint64_t{1} << i;
     if (q.group > 0 && q.group <= quiet_groups_.size())
@@ -74,7 +74,7 @@ bool Machine::step_one(Millis limit) {
       first != kTimerCount && when <= limit &&
       (!id || when < scheduler.due(*id) || (when == scheduler.due(*id) && first < *id));
   if (!quiet_first) return step(limit);
-  (*rules->quiet)[first].pass(*this, 1);
+  rules->quiet[first].pass(*this, 1);
   scheduler.pass(first, 1);
   scheduler.set_now(when);
   last_tick_ = static_cast<TimerId>(first);
@@ -83,7 +83,7 @@ bool Machine::step_one(Millis limit) {
 
 void Machine::defer_quiet_ticks() {
   std::uint64_t timers = scheduler.running_mask() & quiet_timers_;
-  const auto& table = *rules->quiet;
+  const auto& table = rules->quiet;
   if (timers & (timers - 1)) {
     // Two running timers that step one field are left to tick.
     for (std::uint64_t group : quiet_groups_) {
@@ -102,7 +102,7 @@ void Machine::defer_quiet_ticks() {
 }
 
 void Machine::pass_quiet_ticks(Millis t, std::size_t other) {
-  const auto& table = *rules->quiet;
+  const auto& table = rules->quiet;
   // The deferred ticks before the moment, timer by timer.
   struct Due {
     std::size_t timer;

@@ -391,12 +391,13 @@ struct Rules {
   void (*command)(Machine&, MenuId);
   void (*statistics)(Machine&, Machine::StatsButton);
   void (*close)(Machine&);
-  // The tick of each timer, in the order of the timer table.
-  const std::array<void (*)(Machine&), kTimerCount>* ticks;
+  // The tick of each timer, in the order of the timer table (kept here, not
+  // by pointer: one load less at every tick).
+  std::array<void (*)(Machine&), kTimerCount> ticks{};
   void (*spin_finished)(Machine&);
   // Each timer's quiet ticks, in the order of the timer table (none where
   // count is null).
-  const std::array<QuietTicks, kTimerCount>* quiet = nullptr;
+  std::array<QuietTicks, kTimerCount> quiet{};
 };
 
 inline void Machine::defer_after_event() {
@@ -408,12 +409,12 @@ inline void Machine::defer_after_event() {
   }
   // One timer (the common case).
   const auto i = static_cast<std::size_t>(std::countr_zero(timers));
-  scheduler.defer(i, (*rules->quiet)[i].count(*this));
+  scheduler.defer(i, rules->quiet[i].count(*this));
 }
 
 inline void Machine::pass_own_quiet_ticks(std::size_t id) {
   const std::int64_t n = scheduler.deferred(id);
-  (*rules->quiet)[id].pass(*this, n);
+  rules->quiet[id].pass(*this, n);
   scheduler.pass(id, n);
   passed_ticks += static_cast<std::uint64_t>(n);
 }
@@ -421,13 +422,13 @@ inline void Machine::pass_own_quiet_ticks(std::size_t id) {
 inline void Machine::pass_other_quiet_ticks(std::size_t i, std::size_t other) {
   const std::int64_t n = scheduler.deferred_before(i, scheduler.due(other), other);
   if (n == 0) return;
-  (*rules->quiet)[i].pass(*this, n);
+  rules->quiet[i].pass(*this, n);
   scheduler.pass(i, n);
   passed_ticks += static_cast<std::uint64_t>(n);
 }
 
 inline void Machine::run_tick(TimerId id) {
-  if (rules) (*rules->ticks)[static_cast<std::size_t>(id)](*this);
+  if (rules) rules->ticks[static_cast<std::size_t>(id)](*this);
 }
 
 }  // namespace plindle

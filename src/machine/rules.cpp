@@ -67,13 +67,13 @@ void close(Machine& m) {
   exit_game(m);
 }
 
-constexpr Rules kRules{press,           command,     statistics,  close,
-                       &kTimerHandlers, finish_spin, &kQuietTicks};
-
 }  // namespace
 
 const Rules& machine_rules() {
-  return kRules;
+  // The tables are copied in (one load less at every tick), on first use.
+  static const Rules rules{press,          command,     statistics, close,
+                           kTimerHandlers, finish_spin, kQuietTicks};
+  return rules;
 }
 
 }  // namespace plindle
