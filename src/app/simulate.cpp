@@ -201,15 +201,17 @@ SimulationResult simulate_one(const MachineRun& run) {
   // The game in hand's place among the machine's games, and the first game
   // of the next batch: game g is in batch g * kBatches / games.
   std::uint64_t game_number = 0, next_batch = 0;
+  // Out of line: twenty times a run.
+  auto open_batch = [&]() __attribute__((noinline)) {
+    const std::uint64_t b = run.games ? game_number * kBatches / run.games : 0;
+    r.spread.batches.resize(b + 1);
+    next_batch = run.games ? ((b + 1) * run.games + kBatches - 1) / kBatches : ~std::uint64_t{0};
+  };
   auto close_game = [&] {
     if (!in_game) return;
     const GameReturn game = hand.so_far(m.tally);
     r.returns.add_game(game);
-    if (game_number == next_batch) {
-      const std::uint64_t b = run.games ? game_number * kBatches / run.games : 0;
-      r.spread.batches.resize(b + 1);
-      next_batch = run.games ? ((b + 1) * run.games + kBatches - 1) / kBatches : ~std::uint64_t{0};
-    }
+    if (game_number == next_batch) open_batch();
     r.spread.add_to_last_batch(game.pence(), game.stake_quarters());
     ++game_number;
   };
