@@ -228,7 +228,10 @@ TEST(QuietTicks, CreditsFromTheBankTickOneByOneInSessions) {
     run.seed = 3;
     run.strategy = Strategy::none;
     run.quiet_timers = quiet_timers;
-    if (sessions) run.sessions = SessionRules{.budget_pence = 100};
+    if (sessions) {
+      run.sessions.emplace();
+      run.sessions->budget_pence = 100;
+    }
     std::uint64_t ran = 0;
     run.after_tick = [&](const Machine& m) { ran += m.last_tick() == TimerId::banktocredits; };
     EXPECT_EQ(simulate_one(run).games, 400u);

@@ -44,17 +44,6 @@ void Tally::win(int ladder) {
   if (paying_prize >= 0) ++wins[static_cast<std::size_t>(paying_prize)];
 }
 
-void Tally::paid_20p(bool from_drift) {
-  ++paid_steps[paying_prize >= 0 ? static_cast<std::size_t>(paying_prize) : 11];
-  if (bonus_steps_left) {
-    --bonus_steps_left;
-    ++paid_by_source[static_cast<std::size_t>(PaySource::bonus)];
-  } else {
-    ++paid_by_source[static_cast<std::size_t>(paying_source)];
-  }
-  ++(from_drift ? steps_from_drift : steps_from_streak_pot);
-}
-
 void Tally::paid_20p_steps(std::uint64_t from_drift, std::uint64_t from_streak_pot) {
   const std::uint64_t steps = from_drift + from_streak_pot;
   paid_steps[paying_prize >= 0 ? static_cast<std::size_t>(paying_prize) : 11] += steps;

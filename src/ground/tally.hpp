@@ -69,9 +69,8 @@ struct Tally {
   void win(int ladder);
   // The bonus joins the win in hand: its first `steps` steps are the bonus's.
   void bonus(int steps) { bonus_steps_left = static_cast<std::uint8_t>(steps); }
-  // One 20p step of a payment, taken from the Drift or else the Streak Pot.
-  void paid_20p(bool from_drift);
-  // Many 20p steps of one payment at once, as paid_20p one by one.
+  // 20p steps of a payment, taken from the Drift or else the Streak Pot (the
+  // bonus's first, while it has steps left).
   void paid_20p_steps(std::uint64_t from_drift, std::uint64_t from_streak_pot);
   std::uint64_t steps_paid() const { return steps_from_drift + steps_from_streak_pot; }
 

@@ -14,6 +14,8 @@ constexpr double kStep = 0.25;
 // A bank holds a 25p step when it holds 25p to the nearest half penny: the
 // bank is a sum of 20p payments in single precision.
 constexpr float kStepHeld = 0.245f;
+// The transfer's steps: 1 to 4 move a credit each, the 5th ends it.
+constexpr int kLastStep = 5;
 
 bool bank_holds_a_step(const Machine& m) {
   return m.bank > kStepHeld;
@@ -37,36 +39,13 @@ void click_coins(Machine& m) {
                        : "You have no credits to insert!  Start a new game!");
 }
 
-namespace {
-
-constexpr int kLastStep = 5;
-
-// A step of the transfer: 25p while the bank holds it.
-void transfer_step(Machine& m) {
-  ++m.bank_transfer_step;
-  if (m.bank_transfer_step >= 1 && m.bank_transfer_step < kLastStep) {
-    bool arrived = bank_holds_a_step(m);
-    if (arrived) {
-      m.play(Cue::win2bank);
-      add_to(m.bank, -kStep);
-      add_to(m.credits, 1);
-      show_bank_and_credits(m);
-    }
-    // Credits reach Start once no game runs: those asked for during a game,
-    // and those arriving after Start was pressed ahead of them or after a
-    // game begun on the first of them ended on no credits. Start left dark
-    // over credits would be a machine no press could play.
-    if ((arrived || m.coins_start_pending) && !m.game_running() && m.credits > 0) {
-      m.coins_start_pending = false;
-      m.enable(SlotId::start);
-    }
-  }
-}
-
-}  // namespace
-
 void tick_banktocredits(Machine& m) {
-  transfer_step(m);
+  if (quiet_banktocredits(m) > 0) {
+    if (bank_holds_a_step(m)) m.play(Cue::win2bank);
+    pass_banktocredits(m, 1);
+  } else {
+    ++m.bank_transfer_step;
+  }
   if (m.bank_transfer_step == kLastStep) {
     m.disable(TimerId::banktocredits);
     m.bank_transfer_step = 0;
@@ -81,8 +60,12 @@ std::int64_t quiet_banktocredits(const Machine& m) {
 }
 
 void pass_banktocredits(Machine& m, std::int64_t n) {
-  // The steps of transfer_step in a row, the display written once (and no
-  // cue: a machine that passes ticks has nobody to hear it).
+  // n of steps 1 to 4, the display written once (without the cue: a machine
+  // that passes ticks has nobody to hear it). Credits reach Start once no
+  // game runs: those asked for during a game, and those arriving after Start
+  // was pressed ahead of them or after a game begun on the first of them
+  // ended on no credits. Start left dark over credits would be a machine no
+  // press could play.
   const bool game = m.game_running();
   float bank = m.bank, credits = m.credits;
   bool arrived_any = false, light_start = false;

@@ -19,24 +19,9 @@ void show_win(Machine& m) {
   m.show_form(DisplayForm::win, m.win_value);
 }
 
-void transfer_20p(Machine& m) {
-  m.play(Cue::win2bank);
-  add_to(m.win_value, -kTransfer);
-  const bool from_drift = m.drift > 0.25f || m.streak_pot <= 0;
-  add_to(from_drift ? m.drift : m.streak_pot, -kTransfer);
-  if (m.flashing_logo == Word::yes)
-    m.show(SlotId::toplogo, m.shows(SlotId::toplogo, Image::title2) ? Image::title : Image::title2);
-  add_to(m.bank, kTransfer);
-  add_to(m.hopper, -kTransfer);
-  add_to(m.money_out, kTransfer);
-  m.tally.paid_20p(from_drift);
-  update_actual_percent(m);
-
-  m.show_form(DisplayForm::payment, m.bank, m.win_value, m.credits);
-}
-
-// Up to n 20p steps in a row, as transfer_20p makes them (the cue aside: a
-// machine that passes ticks has nobody to hear it); returns the ticks left.
+// Up to n 20p steps in a row while more than 10p of the win is left, each
+// from the Drift or else the Streak Pot (without the cue: a machine that
+// passes ticks has nobody to hear it); returns the steps left.
 std::int64_t pass_transfers(Machine& m, std::int64_t n) {
   float win = m.win_value;
   if (n <= 0 || win <= 0.1f) return n;
@@ -68,6 +53,12 @@ std::int64_t pass_transfers(Machine& m, std::int64_t n) {
   update_actual_percent(m);
   m.show_form(DisplayForm::payment, m.bank, m.win_value, m.credits);
   return n;
+}
+
+// One 20p step, with its cue.
+void transfer_20p(Machine& m) {
+  m.play(Cue::win2bank);
+  pass_transfers(m, 1);
 }
 
 void end_payment(Machine& m) {
