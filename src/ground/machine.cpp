@@ -161,6 +161,7 @@ void Machine::pass_quiet_ticks(Millis t, std::size_t other) {
 
 void Machine::wait_for_turn(Event e) {
   pending_.push_back(e);
+  waiting_ = true;
 }
 
 // Events that arrived during the last one run now, in the order they came.
@@ -168,6 +169,7 @@ void Machine::run_waiting() {
   while (!pending_.empty()) {
     Event e = pending_.front();
     pending_.erase(pending_.begin());
+    waiting_ = !pending_.empty();
     input(e);
   }
 }

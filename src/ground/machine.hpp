@@ -349,7 +349,7 @@ struct Machine : MachineState {
   // The running timers' quiet ticks to come, deferred after each event.
   void defer_after_event();
   void run_pending() {
-    if (!pending_.empty()) run_waiting();
+    if (waiting_) run_waiting();
   }
   // The same, where two or more of them run.
   void defer_quiet_ticks();
@@ -378,6 +378,7 @@ struct Machine : MachineState {
   bool in_event_ = false;
   bool ended_reported_ = false;
   std::vector<Event> pending_;
+  bool waiting_ = false;  // pending_ holds an event (one load at every event)
   Changes changes_;
   TimerId last_tick_ = TimerId::kCount;
   std::uint64_t quiet_timers_ = 0;  // the timers whose quiet ticks are passed
