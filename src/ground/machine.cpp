@@ -128,10 +128,8 @@ void Machine::pass_quiet_ticks(Millis t, std::size_t other) {
     for (std::size_t k = 0; k < count; ++k) {
       const std::size_t i = due[k].timer;
       const Millis last = scheduler.next_tick(i) + (due[k].n - 1) * scheduler.interval(i);
-      table[i].pass(*this, due[k].n);
-      scheduler.pass(i, due[k].n);
+      pass_ticks(i, due[k].n);
       scheduler.set_now(last);
-      passed_ticks += static_cast<std::uint64_t>(due[k].n);
     }
     return;
   }
@@ -152,16 +150,13 @@ void Machine::pass_quiet_ticks(Millis t, std::size_t other) {
       }
     }
     const std::int64_t n = scheduler.deferred_before(first, until, before);
-    table[first].pass(*this, n);
-    scheduler.pass(first, n);
+    pass_ticks(first, n);
     scheduler.set_now(when + (n - 1) * scheduler.interval(first));
-    passed_ticks += static_cast<std::uint64_t>(n);
   }
 }
 
 void Machine::wait_for_turn(Event e) {
   pending_.push_back(e);
-  waiting_ = true;
 }
 
 // Events that arrived during the last one run now, in the order they came.
@@ -169,7 +164,6 @@ void Machine::run_waiting() {
   while (!pending_.empty()) {
     Event e = pending_.front();
     pending_.erase(pending_.begin());
-    waiting_ = !pending_.empty();
     input(e);
   }
 }

@@ -349,13 +349,15 @@ struct Machine : MachineState {
   // The running timers' quiet ticks to come, deferred after each event.
   void defer_after_event();
   void run_pending() {
-    if (waiting_) run_waiting();
+    if (!pending_.empty()) run_waiting();
   }
   // The same, where two or more of them run.
   void defer_quiet_ticks();
   // Passes the deferred ticks that come before timer `other`'s tick at time t
   // (kTimerCount: every one up to t).
   void pass_quiet_ticks(Millis t, std::size_t other);
+  // Passes n of timer i's deferred ticks, the first ones.
+  void pass_ticks(std::size_t i, std::int64_t n);
   // Passes a timer's own deferred ticks, all before its tick.
   void pass_own_quiet_ticks(std::size_t id);
   // Passes the deferred ticks of timer i, the only one deferred, that come
@@ -378,7 +380,6 @@ struct Machine : MachineState {
   bool in_event_ = false;
   bool ended_reported_ = false;
   std::vector<Event> pending_;
-  bool waiting_ = false;  // pending_ holds an event (one load at every event)
   Changes changes_;
   TimerId last_tick_ = TimerId::kCount;
   std::uint64_t quiet_timers_ = 0;  // the timers whose quiet ticks are passed
@@ -413,19 +414,19 @@ inline void Machine::defer_after_event() {
   scheduler.defer(i, rules->quiet[i].count(*this));
 }
 
-inline void Machine::pass_own_quiet_ticks(std::size_t id) {
-  const std::int64_t n = scheduler.deferred(id);
-  rules->quiet[id].pass(*this, n);
-  scheduler.pass(id, n);
+inline void Machine::pass_ticks(std::size_t i, std::int64_t n) {
+  rules->quiet[i].pass(*this, n);
+  scheduler.pass(i, n);
   passed_ticks += static_cast<std::uint64_t>(n);
+}
+
+inline void Machine::pass_own_quiet_ticks(std::size_t id) {
+  pass_ticks(id, scheduler.deferred(id));
 }
 
 inline void Machine::pass_other_quiet_ticks(std::size_t i, std::size_t other) {
   const std::int64_t n = scheduler.deferred_before(i, scheduler.due(other), other);
-  if (n == 0) return;
-  rules->quiet[i].pass(*this, n);
-  scheduler.pass(i, n);
-  passed_ticks += static_cast<std::uint64_t>(n);
+  if (n > 0) pass_ticks(i, n);
 }
 
 inline void Machine::run_tick(TimerId id) {

@@ -40,6 +40,7 @@ void click_coins(Machine& m) {
 }
 
 void tick_banktocredits(Machine& m) {
+  // Steps 1 to 4 are those a pass makes; a step out of range only counts on.
   if (quiet_banktocredits(m) > 0) {
     if (bank_holds_a_step(m)) m.play(Cue::win2bank);
     pass_banktocredits(m, 1);
