@@ -13,6 +13,16 @@ void ReturnSums::add_game(std::uint64_t steps, std::uint64_t repeats) {
 }
 
 void ReturnSums::add_game(const GameReturn& game) {
+  if (game.steps == 0 && game.repeats == 0) [[likely]] {
+    // Most games pay nothing and take no repeat: the stake alone, whose
+    // square is exact; adding nothing to the other sums leaves them as they are.
+    constexpr long double kStakeSquare =
+        static_cast<long double>(kStakeQuarters) * static_cast<long double>(kStakeQuarters);
+    games += 1;
+    s += kStakeQuarters;
+    ss += kStakeSquare;
+    return;
+  }
   const std::uint64_t px = game.pence(), ps = game.stake_quarters();
   auto lx = static_cast<long double>(px), ls = static_cast<long double>(ps);
   games += 1;

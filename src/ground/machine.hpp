@@ -230,7 +230,9 @@ struct Machine : MachineState {
   bool display_is(std::string_view text) const {
     switch (display_form_) {
       case DisplayForm::text: return display_.text == text;
-      case DisplayForm::literal: return display_literal_ == text;
+      case DisplayForm::literal:  // mostly the very text shown: no need to compare letters
+        return (display_literal_.data() == text.data() && display_literal_.size() == text.size()) ||
+               display_literal_ == text;
       default: {
         // Money in the currency format begins with '£' or '-'.
         const auto [prefix, money] = display_form_start(display_form_);
