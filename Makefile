@@ -16,8 +16,9 @@ deps:
 package-deps:
 	@scripts/install-deps --package
 
+# Release, guided by a profile of simulated play (a training build in build/pgo-train/).
 configure:
-	@test -f build/CMakeCache.txt || cmake -S . -B build $(GEN) -DCMAKE_BUILD_TYPE=Release
+	@test -f build/CMakeCache.txt || cmake -S . -B build $(GEN) -DCMAKE_BUILD_TYPE=Release -DPLINDLE_PGO=ON
 
 build: configure
 	cmake --build build -j $(JOBS)
