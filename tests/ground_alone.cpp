@@ -14,6 +14,7 @@ int main() {
   m.enable(plindle::TimerId::butflash);
   m.advance(1000);
   m.click(plindle::SlotId::start);  // no rules: nothing happens
+  m.choose(plindle::MenuId::newgame);
   plindle::Changes c = m.take_changes();
   bool ok = m.display().text == "£1.50                4" && c.display && c.slots != 0 &&
             m.now() == 1000 && m.running(plindle::TimerId::butflash) &&

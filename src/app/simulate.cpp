@@ -100,7 +100,6 @@ namespace {
 // waits for each of them to stop (Player::act does nothing while one runs).
 std::uint64_t awaited_timers(const Machine& m) {
   std::uint64_t timers = 0;
-  if (!m.rules) return timers;
   for (std::size_t i = 0; i < kTimerCount; ++i)
     if (m.rules->quiet[i].awaited) timers |= std::uint64_t{1} << i;
   return timers;

@@ -9,6 +9,27 @@
 
 namespace plindle {
 
+namespace {
+
+void do_nothing(Machine&) {}
+void no_press(Machine&, SlotId) {}
+void no_command(Machine&, MenuId) {}
+void no_statistics(Machine&, Machine::StatsButton) {}
+
+constexpr Rules make_inert_rules() {
+  Rules r{no_press, no_command, no_statistics, do_nothing, {}, do_nothing, {}};
+  r.ticks.fill(do_nothing);
+  return r;
+}
+
+constexpr Rules kInertRules = make_inert_rules();
+
+}  // namespace
+
+const Rules* inert_rules() {
+  return &kInertRules;
+}
+
 Machine::Machine() : scheduler(timer_intervals()) {
   display_.text.reserve(128);
 }
@@ -51,7 +72,7 @@ void Machine::input(Event e) {
 void Machine::pass_quiet_ticks_of(std::uint64_t timers) {
   quiet_timers_ = 0;
   quiet_groups_ = {};
-  if (pictures || cue_sink || !rules) return;
+  if (pictures || cue_sink) return;
   for (std::size_t i = 0; i < kTimerCount; ++i) {
     const QuietTicks& q = rules->quiet[i];
     if (!q.count || !(timers >> i & 1)) continue;
@@ -271,7 +292,7 @@ void Machine::close_window() {
 }
 
 void Machine::dispatch(Event e) {
-  if (ended || !rules) return;
+  if (ended) return;
   switch (e.kind) {
     case EventKind::click: {
       auto s = static_cast<SlotId>(e.what);
@@ -285,7 +306,7 @@ void Machine::dispatch(Event e) {
 }
 
 void Machine::spin_finished() {
-  if (rules) rules->spin_finished(*this);
+  rules->spin_finished(*this);
 }
 
 }  // namespace plindle

@@ -107,13 +107,17 @@ struct QuietTicks {
 // Quiet ticks for ever if nothing else happens (an animation that loops).
 inline constexpr std::int64_t kQuietForever = std::int64_t{1} << 20;
 
+// The rules of a machine before its start-up installs its own: every click,
+// command and tick does nothing, and no timer has quiet ticks.
+const Rules* inert_rules();
+
 struct Machine : MachineState {
   Machine();
 
   // What each event does: the rules of play above the record, installed by
-  // the machine's start-up. Without them the record keeps its state and
-  // clicks, commands and ticks do nothing.
-  const Rules* rules = nullptr;
+  // the machine's start-up. Until then (inert_rules) the record keeps its
+  // state and clicks, commands and ticks do nothing. Never null.
+  const Rules* rules = inert_rules();
 
   // --- Platform hooks, all optional (null: silent, No to every question) ---
   CueSink* cue_sink = nullptr;
@@ -432,7 +436,7 @@ inline void Machine::pass_other_quiet_ticks(std::size_t i, std::size_t other) {
 }
 
 inline void Machine::run_tick(TimerId id) {
-  if (rules) rules->ticks[static_cast<std::size_t>(id)](*this);
+  rules->ticks[static_cast<std::size_t>(id)](*this);
 }
 
 }  // namespace plindle
