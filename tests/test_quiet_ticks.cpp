@@ -244,6 +244,37 @@ TEST(QuietTicks, CreditsFromTheBankTickOneByOneInSessions) {
   EXPECT_GT(transfer_ticks_run(true, 0), 100u);
 }
 
+// A timer that runs alone has its quiet ticks counted when the machine steps.
+// When its next tick that decides lies beyond the time asked for, the quiet
+// ones up to that time are passed all the same: a slow reel's frames, stopped
+// at every step of the way, leave what running every tick leaves.
+TEST(QuietTicks, ALoneTimerStoppedShortOfItsNextTickThatDecides) {
+  auto machine = [] {
+    Machine m;
+    StartOptions start;
+    start.seed = 7;
+    start_machine(m, start);
+    m.pictures = false;
+    m.disable(TimerId::butflash);
+    m.disable(SlotId::start);
+    m.held1 = m.held2 = m.held3 = Word::no;
+    m.reelspin_mode = 2;  // slow: eight frames before the stop
+    m.anim_step = 1;
+    m.enable(TimerId::reelspin1);
+    return m;
+  };
+  Machine every = machine(), passing = machine();
+  passing.pass_quiet_ticks_of(~std::uint64_t{0});
+  for (Millis t = 10; t <= 2000; t += 30) {
+    every.advance_to(t);
+    passing.advance_to(t);
+    ASSERT_EQ(differences(seen(every), seen(passing)), "") << "at " << t << " ms";
+    ASSERT_EQ(every.now(), passing.now());
+  }
+  EXPECT_GT(passing.passed_ticks, 10u);
+  EXPECT_NE(passing.reel1_pos, 0);  // the reels stopped on the way
+}
+
 // After many moves in a row the simulator runs the very next tick, quiet or
 // not: step_one passes a deferred tick alone when it comes first, and runs
 // the tick that decides when that does. A win's banner, bonus and payment
@@ -268,6 +299,7 @@ TEST(QuietTicks, StepOneTakesTheVeryNextTickQuietOrNot) {
   ASSERT_NE(passing.scheduler.deferred_mask(), 0u);
   int quiet = 0;
   for (int k = 0; k < 120; ++k) {
+    passing.defer_lone_timer();
     const bool deferred_first =
         passing.scheduler.deferred_mask() != 0 &&
         passing.scheduler.next_tick(static_cast<std::size_t>(

@@ -148,6 +148,23 @@ struct Machine : MachineState {
   // before it; false when none is. (Inline: it is the simulator's every step.)
   bool step(Millis limit) {
     if (in_event_) return false;
+    const std::uint64_t running = scheduler.running_mask();
+    if (!(running & (running - 1))) {  // one timer runs (the common case), or none
+      if (!running) return false;
+      const auto id = static_cast<std::size_t>(std::countr_zero(running));
+      if (!scheduler.deferred_mask()) {
+        if (quiet_timers_ >> id & 1) return step_alone(id, limit);
+        if (scheduler.due(id) > limit) return false;
+      } else if (scheduler.due(id) > limit) {
+        pass_quiet_ticks(limit, kTimerCount);
+        return false;
+      } else {
+        pass_own_quiet_ticks(id);  // deferred after an event when others ran
+      }
+      scheduler.begin_tick(id);
+      tick(static_cast<TimerId>(id));
+      return true;
+    }
     auto id = scheduler.next_due(limit);
     if (!id) {
       if (scheduler.deferred_mask()) pass_quiet_ticks(limit, kTimerCount);
@@ -155,7 +172,7 @@ struct Machine : MachineState {
     }
     if (const std::uint64_t deferred = scheduler.deferred_mask()) {
       if (deferred == std::uint64_t{1} << *id)
-        pass_own_quiet_ticks(*id);  // the common case: its own, all before it
+        pass_own_quiet_ticks(*id);  // its own, all before it
       else if (!(deferred & (deferred - 1)))
         pass_other_quiet_ticks(static_cast<std::size_t>(std::countr_zero(deferred)), *id);
       else
@@ -165,6 +182,12 @@ struct Machine : MachineState {
     tick(static_cast<TimerId>(*id));
     return true;
   }
+  // The one running timer, whose quiet ticks are counted here rather than
+  // deferred after each event: passed, then its next tick runs.
+  bool step_alone(std::size_t id, Millis limit);
+  // Its next tick that is not quiet comes after `limit`: the n quiet ticks
+  // before it are deferred, and those up to the limit passed.
+  [[gnu::noinline]] bool pass_alone_until(std::size_t id, std::int64_t n, Millis limit);
   // The very next tick due at or before `limit`: a quiet one is passed alone.
   bool step_one(Millis limit);
 
@@ -175,6 +198,10 @@ struct Machine : MachineState {
   // time: step and advance_to pass them; the window's pump_realtime runs a
   // machine that looks, and never meets one.)
   void pass_quiet_ticks_of(std::uint64_t timers);
+  // A timer that runs alone has its quiet ticks counted when the machine
+  // steps, not deferred after each event; this defers them now, as they
+  // would be were another running (step_one takes them one by one).
+  void defer_lone_timer();
   // Quiet ticks passed other than by step_one.
   std::uint64_t passed_ticks = 0;
   // The timer of the last tick run (or passed alone by step_one).
@@ -408,6 +435,21 @@ struct Rules {
   std::array<QuietTicks, kTimerCount> quiet{};
 };
 
+inline bool Machine::step_alone(std::size_t id, Millis limit) {
+  const std::int64_t n = rules->quiet[id].count(*this);
+  // Its next tick that is not quiet; beyond the limit (rare) the quiet ones
+  // before the limit are passed as deferred ones are.
+  if (scheduler.due(id) + n * scheduler.interval(id) > limit) return pass_alone_until(id, n, limit);
+  if (n) {
+    rules->quiet[id].pass(*this, n);
+    scheduler.skip(id, n);
+    passed_ticks += static_cast<std::uint64_t>(n);
+  }
+  scheduler.begin_tick(id);
+  tick(static_cast<TimerId>(id));
+  return true;
+}
+
 inline void Machine::defer_after_event() {
   const std::uint64_t timers = scheduler.running_mask() & quiet_timers_;
   if (!timers) return;
@@ -415,7 +457,9 @@ inline void Machine::defer_after_event() {
     defer_quiet_ticks();
     return;
   }
-  // One timer (the common case).
+  // One timer (the common case). Alone, with nothing deferred, its quiet
+  // ticks are counted when the machine steps.
+  if (timers == scheduler.running_mask() && !scheduler.deferred_mask()) return;
   const auto i = static_cast<std::size_t>(std::countr_zero(timers));
   scheduler.defer(i, rules->quiet[i].count(*this));
 }

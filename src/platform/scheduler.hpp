@@ -78,6 +78,9 @@ class Scheduler {
     }
     return first;
   }
+  // The timer's next n ticks, none of them deferred, have been passed: its
+  // next tick is the one after them.
+  void skip(std::size_t id, std::int64_t n) { due_[id] += n * interval_[id]; }
   // The timer's next n deferred ticks have been passed (the clock is the
   // owner's to move: the tick that follows them moves it anyway).
   void pass(std::size_t id, std::int64_t n) {
