@@ -439,27 +439,28 @@ inline bool Machine::step_alone(std::size_t id, Millis limit) {
   const std::int64_t n = rules->quiet[id].count(*this);
   // Its next tick that is not quiet; beyond the limit (rare) the quiet ones
   // before the limit are passed as deferred ones are.
-  if (scheduler.due(id) + n * scheduler.interval(id) > limit) return pass_alone_until(id, n, limit);
+  const Millis next = scheduler.due(id) + n * scheduler.interval(id);
+  if (next > limit) return pass_alone_until(id, n, limit);
   if (n) {
     rules->quiet[id].pass(*this, n);
-    scheduler.skip(id, n);
     passed_ticks += static_cast<std::uint64_t>(n);
   }
-  scheduler.begin_tick(id);
+  scheduler.begin_tick_at(id, next);
   tick(static_cast<TimerId>(id));
   return true;
 }
 
 inline void Machine::defer_after_event() {
-  const std::uint64_t timers = scheduler.running_mask() & quiet_timers_;
+  const std::uint64_t running = scheduler.running_mask();
+  // One timer or none, nothing deferred (the common case): a lone timer's
+  // quiet ticks are counted when the machine steps.
+  if (!((running & (running - 1)) | scheduler.deferred_mask())) return;
+  const std::uint64_t timers = running & quiet_timers_;
   if (!timers) return;
   if (timers & (timers - 1)) {
     defer_quiet_ticks();
     return;
   }
-  // One timer (the common case). Alone, with nothing deferred, its quiet
-  // ticks are counted when the machine steps.
-  if (timers == scheduler.running_mask() && !scheduler.deferred_mask()) return;
   const auto i = static_cast<std::size_t>(std::countr_zero(timers));
   scheduler.defer(i, rules->quiet[i].count(*this));
 }

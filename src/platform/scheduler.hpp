@@ -78,9 +78,6 @@ class Scheduler {
     }
     return first;
   }
-  // The timer's next n ticks, none of them deferred, have been passed: its
-  // next tick is the one after them.
-  void skip(std::size_t id, std::int64_t n) { due_[id] += n * interval_[id]; }
   // The timer's next n deferred ticks have been passed (the clock is the
   // owner's to move: the tick that follows them moves it anyway).
   void pass(std::size_t id, std::int64_t n) {
@@ -140,6 +137,13 @@ class Scheduler {
   void begin_tick(std::size_t id) {
     now_ = due_[id];
     due_[id] = now_ + interval_[id];
+  }
+
+  // The same for the timer's tick at time t, those before it passed (none
+  // of them deferred).
+  void begin_tick_at(std::size_t id, Millis t) {
+    now_ = t;
+    due_[id] = t + interval_[id];
   }
 
   // Real-time variant: a timer that fell behind ticks once and is rescheduled
