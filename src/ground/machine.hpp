@@ -436,13 +436,14 @@ struct Rules {
 };
 
 inline bool Machine::step_alone(std::size_t id, Millis limit) {
-  const std::int64_t n = rules->quiet[id].count(*this);
+  const QuietTicks& quiet = rules->quiet[id];
+  const std::int64_t n = quiet.count(*this);
   // Its next tick that is not quiet; beyond the limit (rare) the quiet ones
   // before the limit are passed as deferred ones are.
   const Millis next = scheduler.due(id) + n * scheduler.interval(id);
   if (next > limit) return pass_alone_until(id, n, limit);
   if (n) {
-    rules->quiet[id].pass(*this, n);
+    quiet.pass(*this, n);
     passed_ticks += static_cast<std::uint64_t>(n);
   }
   scheduler.begin_tick_at(id, next);
