@@ -225,6 +225,9 @@ SimulationResult simulate_one(const MachineRun& run) {
   std::uint64_t games = run.games;
   Millis last_start = m.now();  // the watchdog's reference: the last game begun
   int moves = 0;
+  // Looked at once: a test's hook after every tick, mostly none.
+  const std::function<void(const Machine&)>* const after_tick =
+      run.after_tick ? &run.after_tick : nullptr;
 
   for (;;) {
     if (Player::ready_for_game(m) && m.nudges == 0 && !m.game_running()) {
@@ -288,7 +291,7 @@ SimulationResult simulate_one(const MachineRun& run) {
     moves = 0;
     if (next_tick ? m.step_one(last_start + kWatchdogMs) : m.step(last_start + kWatchdogMs)) {
       ++r.ticks;
-      if (run.after_tick) run.after_tick(m);
+      if (after_tick) (*after_tick)(m);
     } else {
       // The watchdog's hour is over. Should no timer run at all (the lamps'
       // flashing is left out), time is taken to the watchdog's mark, as the
