@@ -244,20 +244,27 @@ TEST(QuietTicks, CreditsFromTheBankTickOneByOneInSessions) {
   EXPECT_GT(transfer_ticks_run(true, 0), 100u);
 }
 
+// A started machine that nobody looks at, Start and the lamps' flashing off
+// and nothing held: each test below sets what runs.
+Machine unseen_between_games(std::uint64_t seed) {
+  Machine m;
+  StartOptions start;
+  start.seed = seed;
+  start_machine(m, start);
+  m.pictures = false;
+  m.disable(TimerId::butflash);
+  m.disable(SlotId::start);
+  m.held1 = m.held2 = m.held3 = Word::no;
+  return m;
+}
+
 // A timer that runs alone has its quiet ticks counted when the machine steps.
 // When its next tick that decides lies beyond the time asked for, the quiet
 // ones up to that time are passed all the same: a slow reel's frames, stopped
 // at every step of the way, leave what running every tick leaves.
 TEST(QuietTicks, ALoneTimerStoppedShortOfItsNextTickThatDecides) {
   auto machine = [] {
-    Machine m;
-    StartOptions start;
-    start.seed = 7;
-    start_machine(m, start);
-    m.pictures = false;
-    m.disable(TimerId::butflash);
-    m.disable(SlotId::start);
-    m.held1 = m.held2 = m.held3 = Word::no;
+    Machine m = unseen_between_games(7);
     m.reelspin_mode = 2;  // slow: eight frames before the stop
     m.anim_step = 1;
     m.enable(TimerId::reelspin1);
@@ -281,14 +288,7 @@ TEST(QuietTicks, ALoneTimerStoppedShortOfItsNextTickThatDecides) {
 // taken one tick at a time match a machine that runs every tick.
 TEST(QuietTicks, StepOneTakesTheVeryNextTickQuietOrNot) {
   auto machine = [] {
-    Machine m;
-    StartOptions start;
-    start.seed = 5;
-    start_machine(m, start);
-    m.pictures = false;
-    m.disable(TimerId::butflash);
-    m.disable(SlotId::start);
-    m.held1 = m.held2 = m.held3 = Word::no;
+    Machine m = unseen_between_games(5);
     m.win_value = m.last_win = 1.4f;
     m.anim_step = 1;
     m.enable(TimerId::cash_win);
