@@ -36,7 +36,7 @@ class Scheduler {
 
   Millis now() const { return now_; }
   Millis interval(std::size_t id) const { return interval_[id]; }
-  bool enabled(std::size_t id) const { return due_[id] != kNever; }
+  bool enabled(std::size_t id) const { return running_ >> id & 1; }
   // When the timer's next tick that is not deferred falls due.
   Millis due(std::size_t id) const { return due_[id]; }
   // One bit per enabled timer.
