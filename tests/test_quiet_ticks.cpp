@@ -299,7 +299,7 @@ TEST(QuietTicks, StepOneTakesTheVeryNextTickQuietOrNot) {
   ASSERT_NE(passing.scheduler.deferred_mask(), 0u);
   int quiet = 0;
   for (int k = 0; k < 120; ++k) {
-    passing.defer_lone_timer();
+    passing.defer_quiet_ticks();
     const bool deferred_first =
         passing.scheduler.deferred_mask() != 0 &&
         passing.scheduler.next_tick(static_cast<std::size_t>(

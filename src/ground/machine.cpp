@@ -82,8 +82,7 @@ void Machine::pass_quiet_ticks_of(std::uint64_t timers) {
     else if (q.group != 0)
       quiet_timers_ &= ~(std::uint64_t{1} << i);  // a group beyond those kept: never passed
   }
-  defer_after_event();
-  defer_lone_timer();
+  defer_quiet_ticks();
 }
 
 bool Machine::pass_alone_until(std::size_t id, std::int64_t n, Millis limit) {
@@ -94,18 +93,9 @@ bool Machine::pass_alone_until(std::size_t id, std::int64_t n, Millis limit) {
   return false;
 }
 
-void Machine::defer_lone_timer() {
-  const std::uint64_t running = scheduler.running_mask();
-  if (!running || (running & (running - 1)) || !(running & quiet_timers_) ||
-      scheduler.deferred_mask())
-    return;
-  const auto i = static_cast<std::size_t>(std::countr_zero(running));
-  scheduler.defer(i, rules->quiet[i].count(*this));
-}
-
 bool Machine::step_one(Millis limit) {
   if (in_event_) return false;
-  defer_lone_timer();
+  if (!scheduler.deferred_mask()) defer_quiet_ticks();  // a lone timer's, counted at a step
   const std::size_t first = scheduler.first_deferred();
   const Millis when =
       first == kTimerCount ? Scheduler<kTimerCount>::kNever : scheduler.next_tick(first);

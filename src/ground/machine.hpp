@@ -182,12 +182,6 @@ struct Machine : MachineState {
     tick(static_cast<TimerId>(*id));
     return true;
   }
-  // The one running timer, whose quiet ticks are counted here rather than
-  // deferred after each event: passed, then its next tick runs.
-  bool step_alone(std::size_t id, Millis limit);
-  // Its next tick that is not quiet comes after `limit`: the n quiet ticks
-  // before it are deferred, and those up to the limit passed.
-  [[gnu::noinline]] bool pass_alone_until(std::size_t id, std::int64_t n, Millis limit);
   // The very next tick due at or before `limit`: a quiet one is passed alone.
   bool step_one(Millis limit);
 
@@ -198,10 +192,11 @@ struct Machine : MachineState {
   // time: step and advance_to pass them; the window's pump_realtime runs a
   // machine that looks, and never meets one.)
   void pass_quiet_ticks_of(std::uint64_t timers);
-  // A timer that runs alone has its quiet ticks counted when the machine
-  // steps, not deferred after each event; this defers them now, as they
-  // would be were another running (step_one takes them one by one).
-  void defer_lone_timer();
+  // Defers every running timer's quiet ticks now (two of one group running
+  // together: none). After an event a timer that runs alone is left
+  // undeferred, its quiet ticks counted when the machine steps; step_one,
+  // which takes them one by one, defers them first.
+  void defer_quiet_ticks();
   // Quiet ticks passed other than by step_one.
   std::uint64_t passed_ticks = 0;
   // The timer of the last tick run (or passed alone by step_one).
@@ -384,8 +379,12 @@ struct Machine : MachineState {
   void run_pending() {
     if (!pending_.empty()) run_waiting();
   }
-  // The same, where two or more of them run.
-  void defer_quiet_ticks();
+  // The one running timer, whose quiet ticks are counted here rather than
+  // deferred after each event: passed, then its next tick runs.
+  bool step_alone(std::size_t id, Millis limit);
+  // Its next tick that is not quiet comes after `limit`: the n quiet ticks
+  // before it are deferred, and those up to the limit passed.
+  [[gnu::noinline]] bool pass_alone_until(std::size_t id, std::int64_t n, Millis limit);
   // Passes the deferred ticks that come before timer `other`'s tick at time t
   // (kTimerCount: every one up to t).
   void pass_quiet_ticks(Millis t, std::size_t other);
